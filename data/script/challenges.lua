@@ -38,13 +38,10 @@ challenges = {
 -- catches it (script/levels/clinic_4.lua).
 -- Day 10 (story day 7) asks for quick bonuses (a step begun soon after the
 -- patient sat down, or sent to a station soon after she came in), day 13
--- (story day 9) for a new patient every time; the level start shows their
--- "STORY_TEASER" + episode + "_" + story number + "_TEXT".
+-- (story day 9) for a new patient every time.
 texts.STORY_CHALLENGE1_4 = "CATCH THE MOUSE"
 texts.STORY_CHALLENGE1_7 = "EARN %g QUICK BONUSES"
-texts.STORY_TEASER1_7_TEXT = "EARN %g QUICK BONUSES"
 texts.STORY_CHALLENGE1_9 = "ALWAYS A NEW PATIENT"
-texts.STORY_TEASER1_9_TEXT = "ALWAYS A NEW PATIENT"
 
 storyChallenges = {
     { [4] = { class = "CatchMiceChallenge", appear = 1, deviation = 0 },
@@ -104,9 +101,7 @@ challenges[2][5] = { class = "ScoreXHeartsForEachPatientTypeChallenge", numHeart
 -- two x-rays not one after the other); day 7 (story day 5) that no fever
 -- patient leaves with the golden heart.
 texts.STORY_CHALLENGE2_3 = "ALWAYS A NEW PATIENT"
-texts.STORY_TEASER2_3_TEXT = "ALWAYS A NEW PATIENT"
 texts.STORY_CHALLENGE2_5 = "NO GOLDEN HEART FOR A FEVER PATIENT"
-texts.STORY_TEASER2_5_TEXT = "NO GOLDEN HEART FOR A FEVER PATIENT"
 storyChallenges[2] = storyChallenges[2] or {}
 storyChallenges[2][3] = { class = "TreatDifferentPatientsChallenge" }
 storyChallenges[2][5] = { class = "DoNotScoreGoldenHeartOnPatientTypeChallenge", id = "fever", goal = 9 }
@@ -117,11 +112,8 @@ storyChallenges[2][5] = { class = "DoNotScoreGoldenHeartOnPatientTypeChallenge",
 -- on day 13 (story day 9) the first star earned before half the day is
 -- gone.
 texts.STORY_CHALLENGE3_5 = "FILL EVERY CHAIR OF THE WAITING ROOM"
-texts.STORY_TEASER3_5_TEXT = "FILL EVERY CHAIR OF THE WAITING ROOM"
 texts.STORY_CHALLENGE3_7 = "NO STIFF NECK MAY RUN OUT OF HEARTS"
-texts.STORY_TEASER3_7_TEXT = "NO STIFF NECK MAY RUN OUT OF HEARTS"
 texts.STORY_CHALLENGE3_9 = "EARN THE FIRST STAR BY MIDDAY"
-texts.STORY_TEASER3_9_TEXT = "EARN THE FIRST STAR BY MIDDAY"
 storyChallenges[3] = storyChallenges[3] or {}
 storyChallenges[3][5] = { class = "NoEmptySeatsChallenge", goal = 1 }
 storyChallenges[3][7] = { class = "SpecialistChallenge" }
@@ -180,13 +172,9 @@ challenges[6][5] = { class = "SpendXTimeOnTreatmentChallenge", ids = { "wrap" },
 -- hearts or fewer; on day 15 (story day 10) quick steps, each begun soon
 -- after the patient reached her station.
 texts.STORY_CHALLENGE5_7 = "NEVER TREAT TWO OF A KIND IN A ROW"
-texts.STORY_TEASER5_7_TEXT = "NEVER TREAT TWO OF A KIND IN A ROW"
 texts.STORY_CHALLENGE5_8 = "LET FEWER THAN %g TURN BACK AT THE DOOR"
-texts.STORY_TEASER5_8_TEXT = "LET FEWER THAN %g TURN BACK AT THE DOOR"
 texts.STORY_CHALLENGE5_9 = "CHECK OUT NOBODY WITH 2 HEARTS OR FEWER"
-texts.STORY_TEASER5_9_TEXT = "CHECK OUT NOBODY WITH 2 HEARTS OR FEWER"
 texts.STORY_CHALLENGE5_10 = "EARN %g QUICK BONUSES"
-texts.STORY_TEASER5_10_TEXT = "EARN %g QUICK BONUSES"
 storyChallenges[5] = storyChallenges[5] or {}
 storyChallenges[5][7] = { class = "TreatPatientOfDifferentTypeChallenge", goal = 0 }
 storyChallenges[5][8] = { class = "NoTimeToWasteChallenge", goal = { 3, 2, 2 } }
@@ -197,25 +185,20 @@ storyChallenges[5][10] = { class = "QuickBonusesChallenge", goal = { 6, 8, 10 } 
 -- splint and gauze and a sprained ankle's gauze are never put on twice in a
 -- row; days 3, 4, 6 and 7 below.
 texts.STORY_CHALLENGE6_1 = "NO DRESSING TWICE IN A ROW"
-texts.STORY_TEASER6_1_TEXT = "NO DRESSING TWICE IN A ROW"
 storyChallenges[6] = storyChallenges[6] or {}
 storyChallenges[6][1] = { class = "DontUseXSameProductsInARowChallenge" }
 -- On day 3 (story day 2) quick hearts: steps begun soon after their patient
 -- came to the station.
 texts.STORY_CHALLENGE6_2 = "EARN %g QUICK HEARTS"
-texts.STORY_TEASER6_2_TEXT = "EARN QUICK HEARTS"
 storyChallenges[6][2] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
 -- On day 4 (story day 3) patients sent to the stretcher.
 texts.STORY_CHALLENGE6_3 = "SEND %g PATIENTS TO THE STRETCHER"
-texts.STORY_TEASER6_3_TEXT = "SEND PATIENTS TO THE STRETCHER"
 storyChallenges[6][3] = { class = "JustBrowsingChallenge", id = "stretcher", goal = { 4, 5, 6 } }
 -- On day 6 (story day 4) gauze pads fetched from the box.
 texts.STORY_CHALLENGE6_4 = "FETCH %g GAUZE PADS"
-texts.STORY_TEASER6_4_TEXT = "FETCH GAUZE PADS"
 storyChallenges[6][4] = { class = "CreateXProductsChallenge", id = "#gauze", goal = { 3, 4, 4 } }
 -- On day 7 (story day 5) many steps done within a minute.
 texts.STORY_CHALLENGE6_5 = "DO %g TREATMENTS WITHIN ONE MINUTE"
-texts.STORY_TEASER6_5_TEXT = "DO TREATMENTS WITHIN ONE MINUTE"
 storyChallenges[6][5] = { class = "ServePatientsInAMinuteChallenge", goal = { 6, 8, 10 } }
 -- Episode 5's challenge days 5 to 14 in the emergency department (their
 -- levels script/levels/emergency_c2.lua ... emergency_c5.lua): the
@@ -242,18 +225,12 @@ challenges[5][5] = { class = "DontMakeXSameProductsInARowChallenge" }
 -- keeps three hearts; day 8 for quick bonuses; days 11 and 15 for quick
 -- hearts again, more of them.
 texts.STORY_CHALLENGE1_1 = "EARN TWO STARS"
-texts.STORY_TEASER1_1_TEXT = "EARN TWO STARS"
 texts.STORY_CHALLENGE1_2 = "EARN A QUICK HEART"
 texts.STORY_CHALLENGE1_3 = "SEND %g PATIENTS TO THE EXAMINATION"
-texts.STORY_TEASER1_3_TEXT = "SEND %g PATIENTS TO THE EXAMINATION"
 texts.STORY_CHALLENGE1_5 = "EVERY PATIENT KEEPS %g HEARTS"
-texts.STORY_TEASER1_5_TEXT = "EVERY PATIENT KEEPS %g HEARTS"
 texts.STORY_CHALLENGE1_6 = "EARN %g QUICK BONUSES"
-texts.STORY_TEASER1_6_TEXT = "EARN %g QUICK BONUSES"
 texts.STORY_CHALLENGE1_8 = "EARN %g QUICK HEARTS"
-texts.STORY_TEASER1_8_TEXT = "EARN %g QUICK HEARTS"
 texts.STORY_CHALLENGE1_10 = "EARN %g QUICK HEARTS"
-texts.STORY_TEASER1_10_TEXT = "EARN %g QUICK HEARTS"
 storyChallenges[1][1] = { class = "ScoreChallenge", scoreLevel = 2 }
 storyChallenges[1][2] = { class = "GreenHeartChallenge", goal = 1 }
 storyChallenges[1][3] = { class = "JustBrowsingChallenge", id = "exam", goal = 3 }
@@ -269,19 +246,12 @@ storyChallenges[1][10] = { class = "GreenHeartChallenge", goal = 3 }
 -- entertained where the heroine works (below); the last day for
 -- treatments within one minute again, more of them.
 texts.STORY_CHALLENGE2_1 = "EARN THE FIRST STAR: CLICK THE LAMP"
-texts.STORY_TEASER2_1_TEXT = "EARN THE FIRST STAR: CLICK THE LAMP"
 texts.STORY_CHALLENGE2_2 = "EARN %g QUICK BONUSES"
-texts.STORY_TEASER2_2_TEXT = "EARN %g QUICK BONUSES"
 texts.STORY_CHALLENGE2_4 = "SEND %g PATIENTS TO THE X-RAY"
-texts.STORY_TEASER2_4_TEXT = "SEND %g PATIENTS TO THE X-RAY"
 texts.STORY_CHALLENGE2_6 = "FETCH %g PILLS WITH WATER"
-texts.STORY_TEASER2_6_TEXT = "FETCH %g PILLS WITH WATER"
 texts.STORY_CHALLENGE2_7 = "DO %g TREATMENTS WITHIN ONE MINUTE"
-texts.STORY_TEASER2_7_TEXT = "DO %g TREATMENTS WITHIN ONE MINUTE"
 texts.STORY_CHALLENGE2_8 = "WALK %g METRES"
-texts.STORY_TEASER2_8_TEXT = "WALK %g METRES"
 texts.STORY_CHALLENGE2_10 = "DO %g TREATMENTS WITHIN ONE MINUTE"
-texts.STORY_TEASER2_10_TEXT = "DO %g TREATMENTS WITHIN ONE MINUTE"
 storyChallenges[2][1] = { class = "ScoreChallenge", scoreLevel = 1 }
 storyChallenges[2][2] = { class = "QuickBonusesChallenge", goal = 2 }
 storyChallenges[2][4] = { class = "JustBrowsingChallenge", id = "xray", goal = { 2, 2, 3 } }
@@ -295,10 +265,8 @@ storyChallenges[2][10] = { class = "ServePatientsInAMinuteChallenge", goal = { 4
 -- reached the station; day 3 (story day 2) asks for quick bonuses (a step
 -- begun soon after the patient reached her station, or a patient sent on
 -- soon after she sat down).
-texts.STORY_CHALLENGE5_1 = "BEGIN EVERY STEP WHILE THE BALLOON IS GREEN"
-texts.STORY_TEASER5_1_TEXT = "BEGIN EVERY STEP WHILE THE BALLOON IS GREEN"
+texts.STORY_CHALLENGE5_1 = "BEGIN STEPS WHILE BALLOONS ARE GREEN"
 texts.STORY_CHALLENGE5_2 = "EARN %g QUICK BONUSES"
-texts.STORY_TEASER5_2_TEXT = "EARN %g QUICK BONUSES"
 storyChallenges[5] = storyChallenges[5] or {}
 storyChallenges[5][1] = { class = "AlwaysScoreGreenHeartChallenge", ids = { "" } }
 storyChallenges[5][2] = { class = "QuickBonusesChallenge", goal = { 4, 5, 6 } }
@@ -306,52 +274,43 @@ storyChallenges[5][2] = { class = "QuickBonusesChallenge", goal = { 4, 5, 6 } }
 -- a cast: no patient is to leave with fewer hearts than the goal, so none
 -- may wait too long nor be left unseen to.
 texts.STORY_CHALLENGE5_3 = "NO PATIENT LEAVES WITH FEWER THAN %g HEARTS"
-texts.STORY_TEASER5_3_TEXT = "NO PATIENT LEAVES WITH FEWER THAN %g HEARTS"
 storyChallenges[5][3] = { class = "PerfectionChallenge", goal = { 2, 3, 4 } }
 -- Day 6 (story day 4), eight patients: steps done one after another
 -- ("IN A ROW!" over the station from the second on; sending a patient
 -- somewhere, or the heroine to the desk, begins the row again).
 texts.STORY_CHALLENGE5_4 = "EARN \"IN A ROW!\" %g TIMES"
-texts.STORY_TEASER5_4_TEXT = "EARN \"IN A ROW!\" %g TIMES"
 storyChallenges[5][4] = { class = "ScoreXTreatmentComboChallenge", numComboPatients = 2, goal = { 2, 3, 4 } }
 -- Day 7 (story day 5), nine patients: the hearts of quick steps (a step
 -- begun while the patient's balloon is green).
 texts.STORY_CHALLENGE5_5 = "EARN %g QUICK HEARTS"
-texts.STORY_TEASER5_5_TEXT = "EARN %g QUICK HEARTS"
 storyChallenges[5][5] = { class = "GreenHeartChallenge", goal = { 4, 5, 6 } }
 -- Day 9 (story day 6), ten patients: each keeps the goal's hearts until
 -- she leaves, paid or unhappy (no bar, as nothing fills it).
 texts.STORY_CHALLENGE5_6 = "EVERY PATIENT KEEPS %g HEARTS"
-texts.STORY_TEASER5_6_TEXT = "EVERY PATIENT KEEPS %g HEARTS"
 storyChallenges[5][6] = { class = "PatientLeaveWithXHeartsChallenge", goal = { 2, 3, 4 }, bar = false }
 -- Episode 6's story challenges of its days 6 to 9 in the emergency
 -- department (script/levels/emergency2_6.lua ...): on day 9 (story day 6)
 -- the hearts the minigames give the patients; on day 10 (story day 7)
 -- those of the stethoscope's minigame.
 texts.STORY_CHALLENGE6_6 = "GIVE %g HEARTS IN THE MINIGAMES"
-texts.STORY_TEASER6_6_TEXT = "GIVE HEARTS IN THE MINIGAMES"
 storyChallenges[6] = storyChallenges[6] or {}
 storyChallenges[6][6] = { class = "MiniGameScoreChallenge", goal = 8 }
 texts.STORY_CHALLENGE6_7 = "GIVE %g HEARTS WITH THE STETHOSCOPE"
-texts.STORY_TEASER6_7_TEXT = "GIVE HEARTS WITH THE STETHOSCOPE"
 storyChallenges[6][7] = { class = "MiniGameScoreChallenge", id = "Stethoscope", goal = 4 }
 -- Episode 6's story day 8 (shift 12, script/levels/emergency2_8.lua): the
 -- hearts the six new minigames give, every patient's first step a game.
 texts.STORY_CHALLENGE6_8 = "GIVE %g HEARTS IN THE MINIGAMES"
-texts.STORY_TEASER6_8_TEXT = "GIVE HEARTS IN THE MINIGAMES"
 storyChallenges[6] = storyChallenges[6] or {}
 storyChallenges[6][8] = { class = "MiniGameScoreChallenge", goal = { 18, 21, 24 } }
 -- Episode 6's story day 9 (shift 13, script/levels/emergency2_9.lua): the
 -- hearts its six new minigames give the patients.
 texts.STORY_CHALLENGE6_9 = "GIVE %g HEARTS IN THE MINIGAMES"
-texts.STORY_TEASER6_9_TEXT = "GIVE HEARTS IN THE SIX NEW MINIGAMES"
 storyChallenges[6][9] = { class = "MiniGameScoreChallenge", goal = { 12, 15, 18 } }
 -- The story challenge of the game's last day (episode 6, day 15, story
 -- day 10, script/levels/ward_finale.lua, in the ward): its three waiting
 -- patients checked out together; a run at the desk of fewer scores
 -- nothing.
 texts.STORY_CHALLENGE6_10 = "ONLY CHECKOUTS OF 3 PATIENTS SCORE"
-texts.STORY_TEASER6_10_TEXT = "ONLY CHECKOUTS OF 3 PATIENTS SCORE"
 storyChallenges[6] = storyChallenges[6] or {}
 -- (Its icon is the level's sprite "finale_challenge_icon": the ward's own
 -- story challenge icon 10 is episode 2's.)
@@ -364,11 +323,8 @@ storyChallenges[6][10] = { class = "ComboOnlyScoresChallenge", minPatientInCombo
 -- at the day's end; on day 15 (story day 10) the heroine walks less than so
 -- many metres all day.
 texts.STORY_CHALLENGE4_8 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
-texts.STORY_TEASER4_8_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
 texts.STORY_CHALLENGE4_9 = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
-texts.STORY_TEASER4_9_TEXT = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
 texts.STORY_CHALLENGE4_10 = "WALK LESS THAN %g METRES"
-texts.STORY_TEASER4_10_TEXT = "WALK LESS THAN %g METRES ALL DAY"
 -- Episode 4's first story days: on day 1 fewer metres
 -- walked, on day 3 (story day 2) bandages fetched from the shelf for the
 -- ankles, on day 4 (story day 3) fewer metres walked, on day 6 (story day
@@ -376,19 +332,12 @@ texts.STORY_TEASER4_10_TEXT = "WALK LESS THAN %g METRES ALL DAY"
 -- (story days 5 and 6) no patient waiting so long at the desk, on day 10
 -- (story day 7, the first elbows) each patient's steps done in time.
 texts.STORY_CHALLENGE4_1 = "WALK LESS THAN %g METRES"
-texts.STORY_TEASER4_1_TEXT = "WALK LESS THAN %g METRES ALL DAY"
 texts.STORY_CHALLENGE4_2 = "FETCH %g BANDAGES FROM THE SHELF"
-texts.STORY_TEASER4_2_TEXT = "FETCH %g BANDAGES FROM THE SHELF"
 texts.STORY_CHALLENGE4_3 = "WALK LESS THAN %g METRES"
-texts.STORY_TEASER4_3_TEXT = "WALK LESS THAN %g METRES ALL DAY"
 texts.STORY_CHALLENGE4_4 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
-texts.STORY_TEASER4_4_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
 texts.STORY_CHALLENGE4_5 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
-texts.STORY_TEASER4_5_TEXT = "NO PATIENT WAITS %g SECONDS AT THE DESK"
 texts.STORY_CHALLENGE4_6 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
-texts.STORY_TEASER4_6_TEXT = "NO PATIENT WAITS %g SECONDS AT THE DESK"
 texts.STORY_CHALLENGE4_7 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
-texts.STORY_TEASER4_7_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
 storyChallenges[4] = storyChallenges[4] or {}
 storyChallenges[4][1] = { class = "TravelLessThanXDistanceChallenge", goal = { 250, 220, 200 } }
 storyChallenges[4][2] = { class = "CreateXProductsChallenge", id = "#bandage", goal = 2 }
@@ -412,19 +361,12 @@ challenges[3][5] = { class = "CheckoutRushChallenge", goal = { 25, 20, 15 } }
 -- tray at the day's end, on day 12 (story day 8) no patient waiting so
 -- long at the desk, on day 15 (story day 10) fewer metres walked.
 texts.STORY_CHALLENGE3_1 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
-texts.STORY_TEASER3_1_TEXT = "NO PATIENT WAITS %g SECONDS AT THE DESK"
 texts.STORY_CHALLENGE3_2 = "FETCH %g ICE PACKS FROM THE FREEZER"
-texts.STORY_TEASER3_2_TEXT = "FETCH %g ICE PACKS FROM THE FREEZER"
 texts.STORY_CHALLENGE3_3 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
-texts.STORY_TEASER3_3_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
 texts.STORY_CHALLENGE3_4 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
-texts.STORY_TEASER3_4_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
 texts.STORY_CHALLENGE3_6 = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
-texts.STORY_TEASER3_6_TEXT = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
 texts.STORY_CHALLENGE3_8 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
-texts.STORY_TEASER3_8_TEXT = "NO PATIENT WAITS %g SECONDS AT THE DESK"
 texts.STORY_CHALLENGE3_10 = "WALK LESS THAN %g METRES"
-texts.STORY_TEASER3_10_TEXT = "WALK LESS THAN %g METRES ALL DAY"
 storyChallenges[3][1] = { class = "CheckoutRushChallenge", goal = { 40, 30, 25 } }
 storyChallenges[3][2] = { class = "CreateXProductsChallenge", id = "#ice", goal = 2 }
 storyChallenges[3][3] = { class = "TreatWithinTimeChallenge", enter_queue = "enter_queue", goal = { 70, 60, 50 } }
@@ -437,5 +379,14 @@ storyChallenges[3][10] = { class = "TravelLessThanXDistanceChallenge", goal = { 
 -- the entertainer, then on the patient at the x-ray or the bedside while
 -- the heroine is there).
 texts.STORY_CHALLENGE2_9 = "ENTERTAIN %g PATIENTS WHERE YOU WORK"
-texts.STORY_TEASER2_9_TEXT = "SEND THE ENTERTAINER TO %g PATIENTS AT THE STATION WHERE YOU WORK"
 storyChallenges[2][9] = { class = "EntertainSameStationAsHeroXTimesChallenge", goal = { 2, 3, 3 } }
+
+-- A story day's level start asks what its challenge bar asks: its goal
+-- text ("STORY_TEASER" + episode + "_" + story number + "_TEXT") is the
+-- challenge's own.
+for episode = 1, 6 do
+    for story = 1, 10 do
+        local asked = texts["STORY_CHALLENGE" .. episode .. "_" .. story]
+        if asked then texts["STORY_TEASER" .. episode .. "_" .. story .. "_TEXT"] = asked end
+    end
+end

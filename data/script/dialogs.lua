@@ -4,8 +4,8 @@
 -- a click beside it closes it. Its size and its buttons' places are those
 -- for an empty message: the message's height is added to both.
 -- (The pixel font has capitals, digits and some punctuation. Its outline
--- layer, "alpha1", is left off small dark lines on paper, where it would
--- fill the letters in.)
+-- layer, "alpha1", is left off dark lines on paper, where it would fill the
+-- letters in.)
 
 texts.QUESTION_QUIT = "LEAVE THE HOSPITAL FOR TODAY?"
 texts.QUIT_HEADER = "QUIT"
@@ -29,7 +29,7 @@ dialogs.yes_no = {
     color = { r = 0.95, g = 0.92, b = 0.8 },
     components = {
         { class = "Label", name = "header", font = "pixel:ui", textScale = 40, x = 280, y = 24, anchor = "top",
-          align = "center", color0 = ink },
+          align = "center", color0 = ink, alpha1 = 0 },
         { class = "Label", name = "message", font = "pixel:ui", textScale = 20, x = 280, y = 90, anchor = "top", wrapStyle = "word",
           align = "center", maxWidth = 500, color0 = ink, alpha1 = 0 },
         answer("button_yes", 160, "BUTTON_YES"),
@@ -77,13 +77,16 @@ end
 -- the window the score counts up along the bar, whose stars stand at 110,
 -- 532 and 924 of its 1024ths (over unlit ones; the two carets mark the
 -- first two), each star's score below it; the found mouse, the room's
--- face (it smiles wider with every star) and the buttons. Below the window
--- the money; on a challenge day the challenge's disc and title take its
--- place (the dialog moves them from far below to x 0 of the middle).
+-- face (it smiles wider with every star) and the buttons. The window's
+-- paper reaches down under the money's row, the story challenge's disc
+-- beside it with its title below; on a challenge day the challenge's disc
+-- and title take their place (the dialog moves them to x 0 of the middle,
+-- 568 and 698 down), on the paper too. The closing notice makes way for the
+-- results as they show.
 local paper = { r = 0.95, g = 0.92, b = 0.8 }
 local function resultLabel(name, x, y, scale, textId)
     return { class = "Label", name = name, font = "pixel:ui", textId = textId, textScale = scale, x = x, y = y,
-             anchor = "center", align = "center", color0 = ink }
+             anchor = "center", align = "center", color0 = ink, alpha1 = 0 }
 end
 -- The window's children stand in its own units: x from its middle.
 local barX, barY, barWidth = -240, 130, 480
@@ -106,7 +109,7 @@ dialogs.levelDone = {
     class = "LevelDoneDialog", size = { 1024, 768 }, fitToScreen = true,
     components = { { class = "Sprite", name = "results", x = 512, children = {
         { class = "Sprite", name = "header", y = 20, anchor = "top" },
-        { class = "Sprite", name = "score_window", draw = "color", size = { 600, 420 }, y = 130, anchor = "top",
+        { class = "Sprite", name = "score_window", draw = "color", size = { 600, 610 }, y = 130, anchor = "top",
           color = paper,
           children = {
               resultLabel("score_title", 0, 30, 20, "RESULT_SCORE"),
@@ -128,15 +131,21 @@ dialogs.levelDone = {
           } },
         { class = "Sprite", name = "money_sprite", image = "coin:score_dialog", x = -70, y = 610, anchor = "center" },
         { class = "Label", name = "money", font = "pixel:ui", textScale = 40, x = -30, y = 610, anchor = "left",
-          color0 = { r = 1, g = 1, b = 1 } },
+          color0 = ink, alpha1 = 0 },
         -- On a story day the picture of its challenge's reward stands beside
         -- the money, lit with sparkles when the challenge was met (a
-        -- challenge day moves it and its title under the score window).
+        -- challenge day moves it and its title to the middle).
         { class = "Sprite", name = "challenge", image = "start_reward:map", x = -150, y = 610, anchor = "center" },
         { class = "Label", name = "challenge_title", font = "pixel:ui", textId = "RESULT_CHALLENGE", textScale = 24,
-          y = 2000, anchor = "center", align = "center", wrapStyle = "word", maxWidth = 900,
-          color0 = { r = 1, g = 1, b = 1 } },
+          x = -150, y = 668, anchor = "center", align = "center", wrapStyle = "word", maxWidth = 560,
+          color0 = ink, alpha1 = 0 },
     } } },
+    onShow = function(self)
+        local list = self:getParent()
+        local owner = list and list:getParent()
+        local notice = owner and owner.getDialog and owner:getDialog("shift_close")
+        if notice then notice.visible = false end
+    end,
 }
 
 local okButton = endButton("BUTTON_OK", 300, "BUTTON_OK")
@@ -146,7 +155,7 @@ dialogs.unlocked = {
     color = { r = 0.95, g = 0.92, b = 0.8 },
     components = {
         { class = "Label", name = "HEADER", font = "pixel:ui", textScale = 40, x = 300, y = 20, anchor = "top",
-          align = "center", color0 = ink },
+          align = "center", color0 = ink, alpha1 = 0 },
         { class = "Sprite", name = "UNLOCK", x = 300, y = 190, anchor = "center" },
         { class = "Label", name = "MESSAGE", font = "pixel:ui", textScale = 20, x = 300, y = 310, anchor = "top",
           wrapStyle = "word", align = "center", maxWidth = 540, color0 = ink, alpha1 = 0 },

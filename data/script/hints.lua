@@ -32,6 +32,6 @@ dialogs.hint = {
         { class = "Label", name = "TIP_TEXT", font = "pixel:ui", textScale = 36, x = 380, y = 150, anchor = "top",
           wrapStyle = "word", align = "center", maxWidth = 500, color0 = ink, alpha1 = 0 },
         { class = "Button", name = "button_ok", x = 380, y = 210, anchor = "top", downScale = 0.9,
-          label = { font = "pixel:ui", textId = "BUTTON_OK", textScale = 40, color0 = ink } },
+          label = { font = "pixel:ui", textId = "BUTTON_OK", textScale = 40, color0 = ink, alpha1 = 0 } },
     },
 }

@@ -122,6 +122,11 @@ texts.DAY_START_CHALLENGE_HEADER = "CHALLENGE %l IN THE %r"
 for e, name in ipairs({ "CLINIC", "WARD", "PHYSIO", "PHYSIO", "EMERGENCY", "EMERGENCY" }) do
     texts["ROOM_NAME" .. e] = name
 end
+-- The room a day is played in names it, whatever its episode (the clinic's
+-- visit to the ward, the game's last day in the ward).
+texts.ROOM_NAME_clinic, texts.ROOM_NAME_ward = "CLINIC", "WARD"
+texts.ROOM_NAME_physio, texts.ROOM_NAME_physio2 = "PHYSIO", "PHYSIO"
+texts.ROOM_NAME_emergency, texts.ROOM_NAME_emergency2 = "EMERGENCY", "EMERGENCY"
 texts.START_BEST = "BEST SCORE"
 texts.START_MOUSE = "MOUSE"
 texts.START_REWARD = "REWARD"
@@ -132,8 +137,7 @@ for e = 1, 6 do
     end
     for n = 1, 5 do texts["TEASER" .. e .. "_" .. n] = "CHALLENGE" end
 end
--- Day 2 brings the cream trolley and the massage on the couch.
-texts.STORY_TEASER1_2_TEXT = "CREAM A RASH, RUB A STIFF BACK"
+-- A day with a challenge asks what its challenge asks (script/challenges.lua).
 
 -- Dark lines on the paper go without the font's outline, which would fill
 -- their letters in.
@@ -154,6 +158,9 @@ dialogs.levelStart = {
         startLabel("header", 352, 56, 24),
         startLabel("score_title", 360, 116, 20, "START_BEST"),
         startLabel("score", 360, 160, 40),
+        -- The bar's track, faint, shows the way to the stars before the bar
+        -- fills it.
+        { class = "Sprite", name = "bar_track", image = "start_bar:map", x = 120, y = 230, alpha = 0.25 },
         { class = "Sprite", name = "bar", image = "start_bar:map", x = 120, y = 230 },
         startStar(1, 280), startStar(2, 440), startStar(3, 600),
         startLabel("1star_value", 280, 300, 20), startLabel("2star_value", 440, 300, 20),
@@ -165,7 +172,7 @@ dialogs.levelStart = {
         startLabel("teaser_title", 360, 490, 28),
         { class = "Label", name = "teaser", font = "pixel:ui", textScale = 20, x = 360, y = 530, anchor = "top",
           align = "center", wrapStyle = "word", maxWidth = 620, color0 = ink, alpha1 = 0 },
-        textButton("play", 460, 600, "BUTTON_PLAY"),
+        textButton("play", 360, 600, "BUTTON_PLAY"),
         { class = "Button", name = "close", image = "button_menu-close:menu", x = 660, y = 60, anchor = "center",
           downScale = 0.9 },
     },

@@ -46,7 +46,8 @@ end
 dialogs.credits.kader = { class = "Sprite", name = "kader", draw = "color", size = { 640, 400 }, anchor = "center",
                           color = uiStyle.paper }
 dialogs.credits.end_text = { class = "Label", name = "end_text", font = "pixel:ui", textId = "CREDITS_END_TEXT",
-                             textScale = 24, y = -160, anchor = "center", align = "center", color0 = uiStyle.ink }
+                             textScale = 24, y = -160, anchor = "center", align = "center", color0 = uiStyle.ink,
+                             alpha1 = 0 }
 dialogs.credits.facebook_post = { class = "Sprite", name = "facebook_post", image = "heroine:map_overlay", y = 90,
                                   anchor = "bottom", scale = 0.5 }
 dialogs.credits.button_continue = endPanelButton("button_continue", "BUTTON_CONTINUE", 0)
@@ -67,7 +68,7 @@ local ink, paper = uiStyle.ink, uiStyle.paper
 
 local function pageLabel(name, textId, x, y, scale)
     return { class = "Label", name = name, font = "pixel:ui", textId = textId, textScale = scale or 24, x = x, y = y,
-              color0 = ink }
+              color0 = ink, alpha1 = 0 }
 end
 
 -- A switch (the profiles' tick box) with its label to its right.
@@ -160,7 +161,7 @@ for n, item in ipairs(help) do
 end
 
 blueprints.howtoplay_item = { class = "Sprite", children = {
-    { class = "Label", name = "header", font = "pixel:ui", textScale = 24, anchor = "top", color0 = ink },
+    { class = "Label", name = "header", font = "pixel:ui", textScale = 24, anchor = "top", color0 = ink, alpha1 = 0 },
     { class = "Sprite", name = "image", y = 28, anchor = "top" },
     { class = "Label", name = "text", font = "pixel:ui", textScale = 18, anchor = "top", align = "center",
       wrapStyle = "word", color0 = ink, alpha1 = 0 },

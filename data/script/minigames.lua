@@ -42,8 +42,9 @@ local paper = { r = 0.95, g = 0.92, b = 0.8 }
 local function panel(more)
     local components = {
         { class = "Sprite", name = "back", x = 40, y = 64 },
-        { class = "Label", name = "goal", font = "pixel:ui", textScale = 28, x = 320, y = 24, anchor = "top",
-          color0 = ink },
+        -- A goal of 28 letters stays clear of the panel's edges.
+        { class = "Label", name = "goal", font = "pixel:ui", textScale = 24, x = 320, y = 24, anchor = "top",
+          color0 = ink, alpha1 = 0 },
         { class = "Sprite", name = "timebar_fill", image = "timebar_fill:minigames", x = 70, y = 420 },
         { class = "Sprite", name = "timebar", image = "timebar:minigames", x = 70, y = 420 },
     }
@@ -337,7 +338,8 @@ local function tapGame(className, game)
         place("target" .. n, game.target, at)
         if game.inOrder and game.numbered ~= false then
             children[#children + 1] = { class = "Label", name = "number" .. n, font = "pixel:ui", text = tostring(n),
-                                        textScale = 28, x = at[1], y = at[2], anchor = "center", color0 = ink }
+                                        textScale = 28, x = at[1], y = at[2], anchor = "center", color0 = ink,
+                                        alpha1 = 0 }
         end
     end
     for n, at in ipairs(game.decoys or {}) do place("decoy" .. n, game.decoy, at) end

@@ -27,14 +27,14 @@ local textButton = uiStyle.textButtons(32)
 
 local function header(textId, x, y, scale)
     return { class = "Label", font = "pixel:ui", textId = textId, textScale = scale, x = x, y = y, anchor = "top",
-             color0 = ink }
+             color0 = ink, alpha1 = 0 }
 end
 
 -- A difficulty switch ("D" and its number) with its label to its right.
 local function difficulty(i, x, textId)
     return { class = "Switch", name = "D" .. i, image = "difficulty:profiles", group = 1, x = x, y = 200 },
            { class = "Label", name = "LABEL_D" .. i, font = "pixel:ui", textId = textId, textScale = 20,
-             x = x + 50, y = 210, color0 = ink }
+             x = x + 50, y = 210, color0 = ink, alpha1 = 0 }
 end
 
 -- A note floating about a corner.
@@ -55,7 +55,7 @@ dialogs.new_player = {
         { class = "InputLabel", name = "input_name", draw = "color", size = { 400, 48 }, x = 320, y = 72,
           anchor = "top", color = { r = 1, g = 1, b = 1 }, maxLength = 12,
           label = { class = "Label", name = "name_text", font = "pixel:ui", textScale = 28, x = -188, y = 10,
-                    color0 = ink } },
+                    color0 = ink, alpha1 = 0 } },
         -- Shown a while when a typed letter is left out.
         { class = "Label", name = "refused", font = "pixel:ui", textId = "NAME_REFUSED", textScale = 16, x = 320,
           y = 128, anchor = "top", color0 = { r = 0.8, g = 0.1, b = 0.1 }, visible = false },

@@ -343,8 +343,9 @@ void EngineApplication::shutdown() {
 
 void EngineApplication::dispatch(const Message& message) {
     MessageSender::dispatch(message);
-    // After a resize every node's scripted layout follows the new size.
-    if (message.id == MessageId::Resized && gameTree) {
+    // After a resize, or a switch to or from full screen, every node's
+    // scripted layout follows the new size.
+    if ((message.id == MessageId::Resized || message.id == MessageId::FullScreenChanged) && gameTree) {
         // The nodes are gathered (and held) first: a script's layout may
         // change or empty the tree under a running walk.
         KeshVector<SmartPtr<GameNode>> nodes;

@@ -148,11 +148,18 @@ void CreditsDialog::onShow() {
     if (Kesh::LuaVar start = luaMember("startDelay"); start.isNumber()) startDelay_ = start.toInt();
     if (Kesh::LuaVar end = luaMember("endDelay"); end.isNumber()) endDelay_ = end.toInt();
     if (!endPanelHolder_->getParent()) addChild(endPanelHolder_.get());
-    endPanelHolder_->setY(screen.y * 0.5f);
+    placeEndPanel();
+}
+
+void CreditsDialog::placeEndPanel() {
+    // The card's middle on the middle of the window, whatever its shape.
+    const Kesh::PointF screen = screenSize();
+    endPanelHolder_->setPosition(screenToLocal(screen.x * 0.5f, screen.y * 0.5f));
 }
 
 void CreditsDialog::layout() {
     DialogEx::layout();
+    placeEndPanel();
     const Kesh::PointF screen = screenSize();
     if (auto* version = getChild<Kesh::Label>("version")) {
         version->setAnchorMode(Kesh::AnchorBottomRight);
@@ -250,10 +257,9 @@ void CreditsDialog::buildEndPanel() {
         if (!node) Kesh::debugPrintf("CreditsDialog: the end panel's \"%s\" makes nothing; it is left out.\n", key);
         return node;
     };
-    const Kesh::PointF screen = screenSize();
     Kesh::SmartPtr<Kesh::GameNode> frame = make("kader");
     if (frame) {
-        frame->setPosition(Kesh::PointF(screen.x * 0.5f, screen.y * 0.5f - getHeight() * 0.5f));
+        frame->setPosition(Kesh::PointF(0, 0));
         endPanelHolder_->addChild(frame.get());
     }
     Kesh::GameNode* holder = frame ? frame.get() : endPanelHolder_.get();

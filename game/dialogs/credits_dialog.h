@@ -78,6 +78,10 @@ private:
     void buildLabels();
     bool atTheEnd() const;
     void buildEndPanel();
+    // The end panel's holder on the middle of the window (at each show and
+    // layout: the window may change its shape meanwhile); "kader" stands at
+    // the holder's place.
+    void placeEndPanel();
     void showEndPanel();
     void setSeenCredits();
     // "button_continue" becomes a plain CONTINUE button.

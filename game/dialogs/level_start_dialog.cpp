@@ -22,10 +22,6 @@
 
 namespace {
 
-// Where a challenge day's reward and its title sit: side by side below
-// the play button, the title left of the reward's picture.
-constexpr float kRewardTitleX = 300.0f, kRewardTitleY = 696.87f;
-constexpr float kRewardX = 420.0f, kRewardY = 692.0f;
 // A lit star's frame, a won reward's and a found mouse's.
 constexpr int kLitFrame = 2;
 
@@ -171,7 +167,10 @@ void LevelStartDialog::fill() {
         header = startText("DAY_START_HEADER");
         header.replaceAll("%l", utf8string::fromInt(number + 10 * (episode - 1)));
     }
-    header.replaceAll("%r", startText(utf8string("ROOM_NAME") + utf8string::fromInt(episode)));
+    // The room the day is played in ("ROOM_NAME_ward"), else the episode's.
+    const utf8string room = utf8string("ROOM_NAME_") + player->roomOfSelectedShift();
+    header.replaceAll("%r", hasStartText(room) ? startText(room)
+                                               : startText(utf8string("ROOM_NAME") + utf8string::fromInt(episode)));
     showText(getChild<Kesh::Label>("header"), header);
 
     // Best score and thresholds.
@@ -204,8 +203,9 @@ void LevelStartDialog::fill() {
 
     // Reward and mouse.
     if (challenge) {
-        if (Kesh::GameNode* title = findChild("reward_title", true)) title->setPosition(Kesh::PointF(kRewardTitleX, kRewardTitleY));
-        if (reward) reward->setPosition(Kesh::PointF(kRewardX, kRewardY));
+        // Alone in the row of the mouse and the reward: in its middle.
+        if (Kesh::GameNode* title = findChild("reward_title", true)) title->setX(getWidth() / 2);
+        if (reward) reward->setX(getWidth() / 2);
         drop(findChild("mouse_title", true));
         drop(mouse);
     } else if (record.mouseFound) {

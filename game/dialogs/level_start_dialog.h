@@ -10,8 +10,9 @@
 // - its image "background:start_dialog" and that image's size;
 // - "header": "DAY_START_HEADER" ("DAY_START_CHALLENGE_HEADER" on a
 //   challenge day) with "%l" the day's number over the episodes (story days
-//   10 an episode, challenge days 5) and "%r" the room's name "ROOM_NAME"
-//   plus the episode;
+//   10 an episode, challenge days 5) and "%r" the name of the room the day
+//   is played in, "ROOM_NAME_" plus the room (Player::roomOfSelectedShift),
+//   else "ROOM_NAME" plus the episode;
 // - "score": the day's best score; "1star_value" to "3star_value" its
 //   thresholds; "1star" to "3star" show frame 2 where the best score
 //   reaches them, and "bar" is clipped at the best score, between the
@@ -20,7 +21,8 @@
 //   reached;
 // - "reward" frame 1 once the day's challenge was won, "mouse" frame 1
 //   once its mouse was found; a challenge day has no "mouse" and
-//   "mouse_title", and its "reward" and "reward_title" sit lower left;
+//   "mouse_title", and its "reward" and "reward_title" move to the middle
+//   of the dialog's width;
 // - "teaser_title" the text "TEASER" + episode_number ("STORY_TEASER..."
 //   on a story day), "teaser" the goal text ("..._TEXT", else
 //   "CHALLENGE" + episode_number) with "%g" the day's goal: the entry "goal"

@@ -125,6 +125,11 @@ public:
     // names no level plays the animation itself as its level. Without the
     // entry, the shift's level in the episode's room is queued as gameplay.
     void queueCurrentShift();
+    // The room the selected shift is played in, as queueCurrentShift and
+    // the shift scene find it: the room "roomNamesExeptions" names for it,
+    // else its start animation's "room", else the episode's room. Queues
+    // nothing (the episode's animation list is loaded, as queueing does).
+    Kesh::utf8string roomOfSelectedShift();
     // Loads the episode's animation list and queues the shift's level in the
     // episode's room as gameplay, whatever the list says.
     void queueCurrentShiftLevel();

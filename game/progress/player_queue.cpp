@@ -166,6 +166,15 @@ void Player::queueCurrentShift() {
     queueLevel(queued.gameplay, queued.room, queued.area, queued.arrow, queued.level);
 }
 
+utf8string Player::roomOfSelectedShift() {
+    const int episode = shiftQueue_.episodeId;
+    if (utf8string room = getRoomNameException(episode, shift()); !room.empty()) return room;
+    QueuedLevel queued{true, roomName(episode), utf8string(), utf8string(), utf8string()};
+    loadAnimationScript(episodeAnimationScriptPath(episode));
+    applyEntry(findAnimation(levelKey("start")), utf8string(), queued);
+    return queued.room;
+}
+
 void Player::queueAnimation(const utf8string& listFile, const utf8string& id) {
     loadAnimationScript(listFile);
     QueuedLevel queued{false, shiftQueue_.room, shiftQueue_.area, utf8string(),

@@ -1,7 +1,8 @@
 // The clinic's second day (episode 1, day 2) from a saved profile, on the
 // project's data as it is through --input, by mouse alone, in frames of
 // 100 ms counted from the run's start. Its level start tells what the day
-// brings ("CREAM A RASH, RUB A STIFF BACK"). The sprain goes to the x-ray first;
+// asks, as its challenge bar does ("EARN A QUICK HEART"). The sprain goes to
+// the x-ray first;
 // then the patient with a rash is sent to the cream trolley and the
 // trolley clicked: the heroine goes over and the cream game opens with
 // Ruth's tutorial (the game dimmed, her note with its OK), the shift's
@@ -88,6 +89,7 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
     // the pictures.
     KeshE2E::Watch watch{.frames = play.shots,
                          .values = {{"scene", "scene()"},
+                                    {"teaser", "text('teaser')"},
                                     {"dialogs", "dialogs()"},
                                     {"1star", "shown('1star')"},
                                     {"2star", "shown('2star')"}}};
@@ -103,12 +105,12 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
         return findColour(partOf(shot(frame), x, y, w, h), c, tolerance).count;
     };
     {
-        SCOPED_TRACE("the level start: the day's teaser, a line wider than the everyday one");
+        SCOPED_TRACE("the level start: the day's goal, what its challenge bar asks");
         EXPECT_EQ(seen.text(kLevelStart, "scene"), "map");
         EXPECT_EQ(seen.text(kLevelStart, "dialogs"), "levelStart");
+        EXPECT_EQ(seen.text(kLevelStart, "teaser"), "EARN A QUICK HEART");
         const KeshTest::ColourArea teaser = findColour(partOf(shot(kLevelStart), 152, 535, 720, 35), kInk, 24);
-        EXPECT_LT(teaser.left, 130u);
-        EXPECT_GT(teaser.right, 590u);
+        EXPECT_GT(teaser.count, 100) << "drawn on its line";
     }
     {
         SCOPED_TRACE("the tutorial: Ruth's note with its OK over the dimmed game; the shift's clock stands");
@@ -139,7 +141,7 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
     EXPECT_EQ(seen.text(kNotice, "dialogs"), "shift_close") << "THE SHIFT IS OVER";
     {
         SCOPED_TRACE("the result: its first star lit as the score counts past 15, and the second");
-        EXPECT_EQ(seen.text(kResult, "dialogs"), "shift_close,levelDone");
+        EXPECT_EQ(seen.text(kResult, "dialogs"), "levelDone");
         EXPECT_EQ(seen.text(kResult, "1star"), "true");
         EXPECT_EQ(seen.text(kResult, "2star"), "false");
         EXPECT_EQ(seen.text(kResultCounted, "2star"), "true");

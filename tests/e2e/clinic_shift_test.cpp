@@ -174,7 +174,7 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_EQ(at(kWaitingLong, "stars"), "2");
     EXPECT_EQ(at(kWaitingLong, "fall").rfind("patient3:waiting in queue:", 0), 0u) << "still waiting";
     EXPECT_EQ(at(kGone, "patients").find("patient3"), std::string::npos) << "out of hearts and gone";
-    EXPECT_EQ(at(kResult, "dialogs"), "shift_close,levelDone") << "the result over the shift's close";
+    EXPECT_EQ(at(kResult, "dialogs"), "levelDone") << "the result, the shift's close notice gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "its banner";
     {
         SCOPED_TRACE("the result: its banner and window slide in, the score counts up and lights the stars");
@@ -358,7 +358,7 @@ TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
                                           {"patients", "patients()"}}};
     const KeshE2E::GameRun run = playTheClinic(dir, "again", play, watch);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
-    EXPECT_EQ(seen.text(kResult, "dialogs"), "shift_close,levelDone") << "the result";
+    EXPECT_EQ(seen.text(kResult, "dialogs"), "levelDone") << "the result";
     EXPECT_EQ(seen.number(kResult, "score"), 0);
     EXPECT_EQ(seen.text(play.frames, "scene"), "game");
     EXPECT_EQ(seen.text(play.frames, "dialogs"), "");

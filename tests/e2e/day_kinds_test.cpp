@@ -50,25 +50,6 @@ using KeshTest::partOf;
 using KeshTest::Rgb;
 using KeshTest::RgbPicture;
 
-// The profile of a player who has won the days before this one (each
-// presented on the map) and whom the map has shown this one open: it is
-// selected, and its level start opens by itself. She has 200 coins, has
-// been told of the busier days and of the challenge days, and owns the
-// trophy for carrying what a patient asked for already, so that its popup
-// stays out of the pictures.
-std::string reachedDay(int day) {
-    const char* won[] = {"{ hhs = 30, hssa = 3, ntsf = 1, sua = true }", "{ hhs = 45, hssa = 3, ntsf = 1, sua = true }",
-                         "{ hhs = 15, hssa = 1, ntsf = 1, sua = true }", "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }",
-                         "{ hhs = 60, hssa = 3, ntsf = 1, sua = true }", "{ hhs = 15, hssa = 1, ntsf = 1, sua = true }",
-                         "{ hhs = 70, hssa = 3, ntsf = 1, sua = true }"};
-    std::string days;
-    for (int d = 1; d < day; ++d) days += std::string(won[d - 1]) + ", ";
-    const std::string n = std::to_string(day);
-    return "_unlockedEpisode = 1, _unlockedShift = " + n + ", _episodeId = 1, _shiftId = " + n +
-           ", neverShowHints = { \"CHALLENGE_MAP_START\" }, hsuas = { \"busierDay\" }, m = { [\"\"] = 200 }, "
-           "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, sh = { { " +
-           days + "{ sua = true } } }";
-}
 // From that profile, in frames of 50 ms: the overlay's PLAY, Return for
 // the level start and Return into the shift, whose first frame is
 // kDaysFirstFrame.
@@ -99,7 +80,7 @@ void PrintTo(const DayKind& kind, std::ostream* os) { *os << kind.name; }
 KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const DayKind& kind, std::vector<int> shots = {},
                             KeshE2E::Watch watch = {}) {
     // Past day 2 the player has had the cream game explained.
-    KeshE2E::writeSavedProfile(dir, reachedDay(kind.day),
+    KeshE2E::writeSavedProfile(dir, KeshE2E::EpisodeOne::reachedDay(kind.day),
                                kind.day > 2 ? "hasSeenMinigamesTutorial = { Ointment = true }" : "");
     KeshE2E::Play play;
     play.stepMs = 100;

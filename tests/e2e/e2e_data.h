@@ -344,6 +344,26 @@ inline std::string water(int frame) { return clickAt(frame, kWaterX, kDispenserY
 constexpr int mapDayX(int day) { return 212 + 150 * ((day - 1) % 5); }
 constexpr int mapDayY(int day) { return 280 + 150 * ((day - 1) / 5); }
 
+// The profile of a player who has won the days before this one (each
+// presented on the map) and whom the map has shown this one open: it is
+// selected, and its level start opens by itself. She has 200 coins, has
+// been told of the busier days and of the challenge days, and owns the
+// trophy for carrying what a patient asked for already, so that its popup
+// stays out of the pictures.
+inline std::string reachedDay(int day) {
+    const char* won[] = {"{ hhs = 30, hssa = 3, ntsf = 1, sua = true }", "{ hhs = 45, hssa = 3, ntsf = 1, sua = true }",
+                         "{ hhs = 15, hssa = 1, ntsf = 1, sua = true }", "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }",
+                         "{ hhs = 60, hssa = 3, ntsf = 1, sua = true }", "{ hhs = 15, hssa = 1, ntsf = 1, sua = true }",
+                         "{ hhs = 70, hssa = 3, ntsf = 1, sua = true }"};
+    std::string days;
+    for (int d = 1; d < day; ++d) days += std::string(won[d - 1]) + ", ";
+    const std::string n = std::to_string(day);
+    return "_unlockedEpisode = 1, _unlockedShift = " + n + ", _episodeId = 1, _shiftId = " + n +
+           ", neverShowHints = { \"CHALLENGE_MAP_START\" }, hsuas = { \"busierDay\" }, m = { [\"\"] = 200 }, "
+           "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, sh = { { " +
+           days + "{ sua = true } } }";
+}
+
 // Day 5's shift in frames of 100 ms from its first frame, up to the last
 // patient paid: the mouse caught as it shows; the weak patient given pills
 // and water on the couch (the tips of the game's hints read and closed,

@@ -141,13 +141,14 @@ struct CloseNoticeShot {
 
 // Closed at 34 s (its patients come in after the visitors): zooming in (no
 // plate colour yet at its full alpha), settled by 34.6 s, still there at
-// 35 s; gone at 36.8 s (faded out by 36.7 s, under the result that opened
-// at 35.1 s and darkens what lies beneath to half; the faded notice stays
-// among the dialogs beneath it).
+// 35 s; gone as the result opens at 35.1 s (it makes way for the result's
+// banner at once), and still gone at 36.8 s.
 constexpr int kClosed = 340;
-const CloseNoticeShot kNoticeShots[] = {
-    {kClosed + 1, false, "shift_close"}, {kClosed + 6, true, "shift_close"},
-    {kClosed + 10, true, "shift_close"}, {kClosed + 28, false, "shift_close,levelDone"}};
+const CloseNoticeShot kNoticeShots[] = {{kClosed + 1, false, "shift_close"},
+                                        {kClosed + 6, true, "shift_close"},
+                                        {kClosed + 10, true, "shift_close"},
+                                        {kClosed + 12, false, "levelDone"},
+                                        {kClosed + 28, false, "levelDone"}};
 
 TEST(LevelStartEndToEnd, TheShiftsCloseNoticeZoomsInSettlesAndGoes) {
     KeshTest::TempDir dir;

@@ -78,6 +78,38 @@ namespace KeshE2E {
 //                  no name, in the whole tree: popups over the scenes
 //                  too), "a|b" in the tree's order; empty ones and those
 //                  faded out (alpha 0, theirs or a parent's) left out
+//   layoutFaults() what a player would find wrong with the layout shown:
+//                  the shown scene's texts, buttons and dialogs' pictures
+//                  (only its open dialogs' while there are any) and the
+//                  popups over the scenes, by their rectangles on
+//                  the screen (units), against the window (1024 units wide,
+//                  Kesh.getUnitHeight() high) and one another; each fault
+//                  "TEXT: what" apart by "; " ("" when none):
+//                    "off the screen" - not whole in the window (the
+//                      popups, which slide in from off it, aside);
+//                    "outside NAME" - not whole in the panel it hangs in (the
+//                      nearest drawn sprite above it of a panel's size);
+//                    "across NAME" - part on a dialog's panel it does not
+//                      hang in, part off it (the room's labels and its
+//                      interface under a popup passing aside);
+//                    "over TEXT" - over another text (the room's own
+//                      labels under a popup passing, or under a line on
+//                      a plate of its own, aside);
+//                    "unreadable" - a dark fill in an outline as dark (a
+//                      label's outline left at white is the font's own,
+//                      dark in the game's fonts; the popups' labels,
+//                      which set theirs, aside).
+//                  What stands beyond the sides of the game's 1024 units
+//                  is parked there (a closed drawer, a popup waiting to
+//                  slide in) and not judged; the room's world (its layers
+//                  and floaters, not its "hud" and "bar") is not judged
+//                  against the window.
+//                  Panels are drawn sprites (an image or a filled colour;
+//                  buttons with a picture too) at least 160 x 60 units;
+//                  pictures smaller than that in a dialog are icons, and
+//                  count as texts and buttons do for the window and the
+//                  panels.
+//   layoutItems()  how many texts, buttons and icons layoutFaults() judged
 inline const char* const kObserverHelpers = R"(
 local function named(node) return node and node:getName() or "" end
 local function visibleUp(node)
@@ -268,6 +300,167 @@ local function seenUp(node)
         node = node:getParent()
     end
     return true
+end
+-- The layout check: rectangles on the screen as { l, t, r, b, node }.
+local function screenRect(n)
+    if not n.localLeft then return nil end
+    -- toGlobal takes a sprite's points from its top left corner.
+    local l, t, r, b = 0, 0, n.width, n.height
+    local x0, y0, x1, y1 = math.huge, math.huge, -math.huge, -math.huge
+    for _, c in ipairs({ { l, t }, { r, t }, { l, b }, { r, b } }) do
+        local p = n:toGlobal({ x = c[1], y = c[2] })
+        x0, y0, x1, y1 = math.min(x0, p.x), math.min(y0, p.y), math.max(x1, p.x), math.max(y1, p.y)
+    end
+    return { x0, y0, x1, y1, n }
+end
+local function isLabel(n) return n.getLines ~= nil end
+local function isButton(n) return n.getEnabled ~= nil end
+local function drawn(n)
+    if not n.localLeft or isLabel(n) then return false end
+    if n.image ~= nil then return true end
+    return next(n.color or {}) ~= nil
+end
+local function isPanel(n, rect)
+    return drawn(n) and rect[3] - rect[1] >= 160 and rect[4] - rect[2] >= 60
+end
+local function isAncestor(a, n)
+    local p = n:getParent()
+    while p do
+        if p == a then return true end
+        p = p:getParent()
+    end
+    return false
+end
+-- The dialog a node shows in: the child of its scene's dialog list, or the
+-- popup over the scenes (nil in a scene's own layers).
+local function dialogOf(n)
+    local p = n
+    while p do
+        local up = p:getParent()
+        if not up then return nil end
+        if up:getName() == "dialogs" or (up == gameTree and p:getName() == "") then return p end
+        p = up
+    end
+end
+local function luminance(c) return 0.3 * (c.r or 1) + 0.59 * (c.g or 1) + 0.11 * (c.b or 1) end
+-- The outline a label draws: its own colour of the font's second layer,
+-- or (read as plain white) the font's, which is dark in the game's fonts;
+-- none when that layer is left off.
+local function outlineLuminance(n)
+    if n:getLayerAlpha(1) == 0 then return 1 end
+    local c = n:getLayerColor(1)
+    if (c.r or 1) == 1 and (c.g or 1) == 1 and (c.b or 1) == 1 then return 0 end
+    return luminance(c)
+end
+local function nameOf(n)
+    local t = isLabel(n) and n:getText() or (isButton(n) and n:getText())
+    local name = n:getName()
+    if t and t ~= "" then return "'" .. t .. "'" .. (name ~= "" and ' (' .. name .. ')' or '') end
+    return name ~= "" and name or "?"
+end
+-- In the room's world (its layers, the floaters over it), which the view
+-- pans and zooms past the window's edges; not in its interface (the
+-- scene's "hud" and "bar", which stand in the window's units).
+local function inWorld(n)
+    local l = room()
+    if l == nil or not isAncestor(l, n) then return false, false end
+    local p = n
+    while p and p ~= l do
+        if p:getName() == "hud" or p:getName() == "bar" then return false, true end
+        p = p:getParent()
+    end
+    return true, false
+end
+local function layoutWalk()
+    local roots = { shownScene() }
+    local child = gameTree:firstChild()
+    while child do
+        if child:getName() == "" then roots[#roots + 1] = child end
+        child = child:getSibling()
+    end
+    -- With a dialog open, what it covers is another screen's: the dialogs
+    -- and the popups are judged.
+    local covered = dialogs() ~= ""
+    local items, panels = {}, {}
+    for _, root in ipairs(roots) do
+        local n = root
+        while n do
+            if not n:isObsolete() and seenUp(n) then
+                local rect = screenRect(n)
+                local dialog = dialogOf(n)
+                -- Beyond the sides of the game's 1024 units a node is parked
+                -- (a closed drawer, a popup waiting to slide in): not shown.
+                local parked = rect and (rect[3] <= 0 or rect[1] >= Kesh.getUnitWidth())
+                if rect and not parked and rect[3] - rect[1] > 0 and rect[4] - rect[2] > 0 and (dialog or not covered) then
+                    rect.dialog = dialog
+                    rect.world, rect.hud = inWorld(n)
+                    rect.popup = root ~= shownScene()
+                    local panel = isPanel(n, rect)
+                    if panel then panels[#panels + 1] = rect end
+                    if (isLabel(n) and n:getText() ~= "") or isButton(n) or (dialog and drawn(n) and not panel) then
+                        items[#items + 1] = rect
+                    end
+                end
+            end
+            n = n:getNext(root)
+        end
+    end
+    return items, panels
+end
+local slack = 1
+local function inside(a, b)
+    return a[1] >= b[1] - slack and a[2] >= b[2] - slack and a[3] <= b[3] + slack and a[4] <= b[4] + slack
+end
+local function overlap(a, b)
+    return math.min(a[3], b[3]) - math.max(a[1], b[1]) > slack and math.min(a[4], b[4]) - math.max(a[2], b[2]) > slack
+end
+function layoutItems() return #(layoutWalk()) end
+function layoutFaults()
+    local items, panels = layoutWalk()
+    for _, item in ipairs(items) do
+        for _, panel in ipairs(panels) do
+            if isAncestor(panel[5], item[5]) and (not item.own or isAncestor(item.own[5], panel[5])) then
+                item.own = panel
+            end
+        end
+    end
+    local faults = {}
+    local function fault(item, what) faults[#faults + 1] = nameOf(item[5]) .. ": " .. what end
+    local screen = { 0, 0, Kesh.getUnitWidth(), Kesh.getUnitHeight() }
+    for i, item in ipairs(items) do
+        local n = item[5]
+        if not item.world and not item.popup and not inside(item, screen) then
+            fault(item, string.format('off the screen (%d,%d %d,%d)', item[1], item[2], item[3], item[4]))
+        end
+        local own = item.own
+        if own and not inside(item, own) then fault(item, "outside " .. nameOf(own[5])) end
+        for _, panel in ipairs(panels) do
+            -- A popup passes over the room and its interface a moment.
+            local passing = panel.popup and (item.world or item.hud)
+            if panel.dialog and not passing and panel ~= own and not isAncestor(panel[5], n) and not isAncestor(n, panel[5])
+                and overlap(item, panel) and not inside(item, panel) then
+                fault(item, "across " .. nameOf(panel[5]))
+            end
+        end
+        if isLabel(n) then
+            for j = i + 1, #items do
+                local other = items[j][5]
+                -- A popup passing over the room's own labels hides them a
+                -- moment; a line on a plate of its own covers them.
+                local b = items[j]
+                local passing = (item.world and (b.popup or (not b.world and b.own)))
+                    or (b.world and (item.popup or (not item.world and item.own)))
+                if isLabel(other) and not passing and overlap(item, items[j]) and not isAncestor(n, other)
+                    and not isAncestor(other, n) then
+                    fault(item, "over " .. nameOf(other))
+                end
+            end
+            if not item.popup and luminance(n:getLayerColor(0)) < 0.3 and outlineLuminance(n) < 0.3 then
+                fault(item, "unreadable")
+            end
+        end
+    end
+    return table.concat(faults, "; ")
 end
 function shownTexts(name)
     local root = name and node(name) or (not name and gameTree)

@@ -155,23 +155,23 @@ TEST_F(ProfilesEndToEnd, ANameOfTheLongestLengthFitsTheWelcomeTheListAndTheField
     const KeshE2E::GameRun run =
         play(216, std::string(kChangePlayer) + "frame 206 click 352 612\nframe 212 char " + longest + "\n",
              {196, 204, 214});
-    // The overlay's plate, the name field's white and the font's outline
-    // around the letters.
-    constexpr Rgb kPlate{236, 244, 250}, kField{255, 255, 255}, kOutline{26, 38, 102};
+    // The overlay's plate, the name field's white; the font's outline
+    // around the letters, or the ink of the name typed (drawn without it).
+    constexpr Rgb kPlate{236, 244, 250}, kField{255, 255, 255}, kOutline{26, 38, 102}, kInk{26, 31, 46};
     struct Box {
         int frame;
         const char* what;
         unsigned x, y, width, height;  // the part of the screen that holds it
-        Rgb box;
+        Rgb box, letters;
     } const boxes[] = {
-        {196, "the welcome on the overlay's plate", 260, 20, 510, 50, kPlate},
-        {204, "the list's first row", 300, 170, 420, 70, kRow},
-        {214, "the name field", 300, 250, 425, 60, kField},
+        {196, "the welcome on the overlay's plate", 260, 20, 510, 50, kPlate, kOutline},
+        {204, "the list's first row", 300, 170, 420, 70, kRow, kOutline},
+        {214, "the name field", 300, 250, 425, 60, kField, kInk},
     };
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.what);
         const KeshTest::RgbPicture part = KeshTest::partOf(run.shots.at(b.frame), b.x, b.y, b.width, b.height);
-        const KeshTest::ColourArea box = findColour(part, b.box), letters = findColour(part, kOutline);
+        const KeshTest::ColourArea box = findColour(part, b.box), letters = findColour(part, b.letters);
         ASSERT_GT(box.count, 0);
         ASSERT_GT(letters.width(), 250u) << "the whole name";
         EXPECT_GE(letters.left, box.left + 2);

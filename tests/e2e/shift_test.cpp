@@ -43,14 +43,15 @@ struct WardShot {
 // The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 34 s (by a third
 // visitor in the second's clothes, who stands by the checkout desk, left
 // of the second), the notice in place 600 ms later; the result at 35.4 s,
-// which darkens the shift beneath it to half and covers the first visitor
-// and the closing one. Continue, with no star: the map, faded in by 39.5 s.
+// which darkens the shift beneath it to half and covers the visitors, the
+// notice making way for it. Continue, with no star: the map, faded in by
+// 39.5 s.
 const WardShot kWardShots[] = {
     {"ClockAt1.5s", 15, false, false, false, false, "", "game:"},
     {"ClockAt2.5s", 25, true, false, false, false, "300,480", "game:"},
     {"ClockAt4.5s", 45, true, true, false, false, "300,480 780,480", "game:"},
     {"Closed", 346, true, true, true, false, "300,480 780,480 630,330", "game:shift_close", 661},
-    {"Result", 354, false, true, true, true, "300,480 780,480 630,330", "game:shift_close,levelDone"},
+    {"Result", 354, false, false, false, true, "300,480 780,480 630,330", "game:levelDone"},
     {"Map", 395, false, false, false, false, "", "map:"},
 };
 

@@ -9,7 +9,8 @@
 // - The map's overlay shows CHANGE PLAYER at its top and MENU at its
 //   bottom, and its PLAY takes it away.
 // - The shift's close notice and its results, the window dragged from one
-//   shape to the next while they show, lie whole in it.
+//   shape to the next while they show, lie whole in it; the notice makes
+//   way for the results.
 // - The menu's column keeps its buttons apart, and WHO IS WHO, clicked where
 //   it stands, shows the gallery with its lower row of portraits whole.
 // - The credits from the menu scroll left of the overlay's heroine.
@@ -171,7 +172,8 @@ TEST(WideScreensEndToEnd, TheShiftsCloseNoticeAndResultsLieWholeInEveryShapeTheW
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.frame);
         EXPECT_EQ(seen.text(shot.frame, "scene"), "game");
-        EXPECT_EQ(seen.text(shot.frame, "dialogs"), shot.results ? "shift_close,levelDone" : "shift_close");
+        // The notice makes way for the results.
+        EXPECT_EQ(seen.text(shot.frame, "dialogs"), shot.results ? "levelDone" : "shift_close");
         const KeshTest::RgbPicture& picture = run.shots.at(shot.frame);
         ASSERT_EQ(picture.height, unsigned(shot.shape.height));
         if (!shot.results) {
@@ -180,22 +182,15 @@ TEST(WideScreensEndToEnd, TheShiftsCloseNoticeAndResultsLieWholeInEveryShapeTheW
             EXPECT_NEAR(notice.height(), 64 * shot.shape.pixelsPerUnit(), 3);
             continue;
         }
-        // The score window (600 x 420) at the scale that fits the results'
-        // 768 units, its CONTINUE (380 down) on it, and the money below it.
+        // The score window (600 x 610, the money's row on it) at the scale
+        // that fits the results' 768 units, its CONTINUE (380 down) on it.
         const ColourArea window = findColour(picture, kPaper, 3);
         expectInside(window, picture, "the score window");
-        EXPECT_NEAR(window.height(), 420 * shot.shape.dialogFit(768) * shot.shape.pixelsPerUnit(), 4);
+        EXPECT_NEAR(window.height(), 610 * shot.shape.dialogFit(768) * shot.shape.pixelsPerUnit(), 4);
         EXPECT_GT(findColour(partOf(picture, window.left, window.top, window.width(), window.height()), kTextButton, 30)
                       .count,
                   50)
             << "CONTINUE";
-        const unsigned belowTheWindow = window.bottom + 10;
-        ASSERT_LT(belowTheWindow, picture.height);
-        EXPECT_GT(findColour(partOf(picture, 0, belowTheWindow, picture.width, picture.height - belowTheWindow),
-                             Rgb{255, 255, 255}, 8)
-                      .count,
-                  50)
-            << "the money";
     }
 }
 

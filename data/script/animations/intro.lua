@@ -65,7 +65,11 @@ local function walkIn(room)
     if not room or not heroine then return false end
     local stage = scene
     local line = stage:addComponent({ class = "Label", name = "intro_line", font = "pixel:ui", textId = "INTRO_LINE",
-                                      textScale = 28, x = 512, y = 620, anchor = "center", visible = false })
+                                      textScale = 28, x = 512, anchor = "center", visible = false })
+    -- Above the prompt to click, which stands 80 units above the bottom of
+    -- the window, whatever its shape.
+    line.onTick = function(self) self.y = Kesh.getUnitHeight() - 130 end
+    line.y = Kesh.getUnitHeight() - 130
     local placeX = heroine.x
     heroine.x = walkFrom
     heroine.direction = "left"

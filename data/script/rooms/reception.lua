@@ -13,7 +13,7 @@ levelDesc = {
           draw = "color", color = { r = 0.55, g = 0.45, b = 0.3 } },
     },
     objects = {
-        { class = "Area", name = "desk", x = 640, y = 430, length1 = 512, length2 = 512 },
+        { class = "Area", name = "desk", x = 640, y = 430, length1 = 512, length2 = 640, offset2 = { 0, 10 } },
         { class = "Area", name = "hall", x = 1024, y = 768, length1 = 2048, length2 = 2048 },
         { class = "Object", name = "desk", x = 520, y = 380, section = "clinic", base = "desk" },
         -- A click on the plant steps back: the view pans out to the hall.

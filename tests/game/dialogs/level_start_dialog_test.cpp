@@ -122,14 +122,19 @@ TEST_F(LevelStartDialogTest, AChallengeDayRecordsItselfAndGroupsItsGoal) {
     EXPECT_FLOAT_EQ(node(dialog, "1star")->getX(), 400);
     EXPECT_FLOAT_EQ(node(dialog, "1star_value")->getX(), 410);
     EXPECT_TRUE(gone(dialog, "mouse") && gone(dialog, "mouse_title"));
-    EXPECT_FLOAT_EQ(node(dialog, "reward")->getX(), 420.0f);
-    EXPECT_FLOAT_EQ(node(dialog, "reward_title")->getY(), 696.87f);
+    // Alone in the mouse's row: in the middle of the dialog's width, at
+    // their own height.
+    EXPECT_FLOAT_EQ(node(dialog, "reward")->getX(), 300.0f);
+    EXPECT_FLOAT_EQ(node(dialog, "reward")->getY(), 1.0f);
+    EXPECT_FLOAT_EQ(node(dialog, "reward_title")->getX(), 300.0f);
 }
 
 TEST_F(LevelStartDialogTest, AGuestChallengeDayKeepsItsThreeStarsButLosesItsMouse) {
-    runLua("roomNamesExeptions = { { episodeId = 1, shiftId = 3, roomName = 'ward' } }");
+    runLua("roomNamesExeptions = { { episodeId = 1, shiftId = 3, roomName = 'ward' } } "
+           "texts.ROOM_NAME_ward = 'THE WARD'");
     LevelStartDialog* dialog = open(1, 3, 20);
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(text(dialog, "header"), "CHALLENGE 1 OF THE WARD 1") << "named by the room it is played in";
     EXPECT_EQ(text(dialog, "3star_value"), "30");
     EXPECT_EQ(lit(dialog), 2);
     EXPECT_FLOAT_EQ(fill(dialog), 300) << "a best score on a threshold fills to that star";
