@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the project's own sounds and video in data/ with kesh-tone and
-# kesh-clip (tools/audio, built into build/bin): a short chime as MP3, two
-# music streams and the jukebox's songs as Ogg Vorbis, the settings' samples,
+# kesh-clip (tools/audio, built into build/bin): a short chime and the
+# game's events' sounds as MP3, two music streams and the jukebox's songs as
+# Ogg Vorbis, the settings' samples,
 # a two-second video with a tone, and the game's intro film.
 #   tools/gen-sounds.sh [build/bin] [DATA_FOLDER]
 # (relative paths are taken from the repository's top; DATA_FOLDER is data/
@@ -69,6 +70,64 @@ mkdir -p "$DATA/sound" "$DATA/music" "$DATA/video"
 "$TONE" "$DATA/sound/result_star.mp3" --amplitude 0.4 1318.5:80 1760:200
 "$TONE" "$DATA/sound/result_counted.mp3" --amplitude 0.3 523.25:80 1046.5:160
 "$TONE" "$DATA/sound/result_mouse.mp3" --amplitude 0.3 2093:50 0:40 2349.3:70
+# The shift's pause (a soft low blip falling a fifth) and its release (the
+# same blip rising).
+"$TONE" "$DATA/sound/pause.mp3" --amplitude 0.3 392:50 261.63:120
+"$TONE" "$DATA/sound/unpause.mp3" --amplitude 0.3 261.63:50 392:120
+# The stars reached, each a bright rising arpeggio, higher and longer than
+# the star's before: the first star (3star_score_reached, which the map
+# also plays as a day unlocks and as its last star pops in), the second,
+# and the third with a low chord under it.
+"$TONE" "$DATA/sound/star_first.mp3" --amplitude 0.35 1046.5:60 1318.5:60 1568:60 2093:220
+"$TONE" "$DATA/sound/star_second.mp3" --amplitude 0.35 1174.66:60 1479.98:60 1760:60 2349.3:260
+"$TONE" "$DATA/sound/star_third.mp3" --amplitude 0.3 1318.5:60 1661.22:60 1975.53:60 2637:60 3135.96:320 \
+    --voice --amplitude 0.15 0:120 659.25:440
+# A heart flying to the score bar: a quick soft glide upwards.
+"$TONE" "$DATA/sound/heart_flies.mp3" --amplitude 0.2 880:20 1046.5:20 1244.5:20 1480:20 1760:60
+# The map's stars popping in, one after the other: a coin's ding, a step
+# higher for each.
+"$TONE" "$DATA/sound/coin1.mp3" --amplitude 0.35 987.77:50 1318.5:180
+"$TONE" "$DATA/sound/coin2.mp3" --amplitude 0.35 1108.73:50 1479.98:180
+"$TONE" "$DATA/sound/coin3.mp3" --amplitude 0.35 1244.51:50 1661.22:200
+# A hint opening (two light notes a fifth apart, as a question) and
+# closing (a quick falling pair).
+"$TONE" "$DATA/sound/hint_open.mp3" --amplitude 0.3 1046.5:70 0:30 1568:150
+"$TONE" "$DATA/sound/hint_close.mp3" --amplitude 0.25 1568:50 1046.5:110
+# The diamond room's purchase: a sparkle of high notes over a rising triad.
+"$TONE" "$DATA/sound/bling.mp3" --amplitude 0.2 2093:40 2637:40 3135.96:40 4186:40 3135.96:40 4186:200 \
+    --voice --amplitude 0.2 1046.5:80 1318.5:80 1568:240
+# A balloon popping in over a sprite (a soft octave pop), and the compound
+# balloon popping up (three quick notes a fourth apart).
+"$TONE" "$DATA/sound/balloon_in.mp3" --amplitude 0.25 659.25:25 1318.5:45
+"$TONE" "$DATA/sound/balloon_up.mp3" --amplitude 0.3 587.33:30 783.99:30 1046.5:80
+# The shop: a click on an item (a short tick) and a purchase (two clicks of
+# the till and a bright chord).
+"$TONE" "$DATA/sound/button.mp3" --amplitude 0.3 1567.98:30
+"$TONE" "$DATA/sound/buy.mp3" --amplitude 0.3 2637:15 0:30 2637:15 0:30 1318.5:60 1760:60 2093:240 \
+    --voice --amplitude 0.15 0:150 1046.5:300
+# A product thrown to the tray (a quick rising swish) and landing on it (a
+# soft low thud).
+"$TONE" "$DATA/sound/food_throw.mp3" --amplitude 0.25 523.25:25 659.25:25 783.99:25 1046.5:40
+"$TONE" "$DATA/sound/food_land.mp3" --amplitude 0.4 220:30 164.81:60
+# An ingredient merging into the compound balloon: two notes a third apart
+# that meet in one.
+"$TONE" "$DATA/sound/merge.mp3" --amplitude 0.2 659.25:70 783.99:110 --voice 987.77:70 783.99:110
+# The tray full: two even beeps.
+"$TONE" "$DATA/sound/tray_full.mp3" --amplitude 0.3 1174.66:70 0:50 1174.66:70
+# The cursor over the medicine cabinet: a faint high tick.
+"$TONE" "$DATA/sound/hover.mp3" --amplitude 0.15 2349.3:20
+# A station taking the selected patient (a firm low-high tock) and
+# refusing her (a low buzz of two notes that beat against each other).
+"$TONE" "$DATA/sound/station_takes.mp3" --amplitude 0.35 587.33:40 880:50
+"$TONE" "$DATA/sound/station_refuses.mp3" --amplitude 0.25 196:220 --voice 207.65:220
+# A gained heart flying into a patient's hearts bar: a warm rising pair,
+# and for several hearts a rising run of four.
+"$TONE" "$DATA/sound/gain_heart.mp3" --amplitude 0.4 698.46:70 1046.5:160
+"$TONE" "$DATA/sound/gain_hearts.mp3" --amplitude 0.4 698.46:60 880:60 1046.5:60 1396.91:180
+# A trophy awarded: a key turning (two clicks), then a bright chime over a
+# held low note.
+"$TONE" "$DATA/sound/trophy.mp3" --amplitude 0.3 2637:12 0:35 1760:15 0:60 1046.5:100 1318.5:100 1568:100 2093:400 \
+    --voice --amplitude 0.15 0:122 523.25:700
 # The settings' effects sample, seven short ticks rising with the volume
 # (slider_1 the lowest).
 n=1

@@ -182,7 +182,7 @@ resourceList = {
     ["images/overlay_partner1.png"] = { class = "Image", id = "partner1", sections = "map_overlay" },
     ["images/overlay_partner2.png"] = { class = "Image", id = "partner2", sections = "map_overlay" },
     -- The shift's interface (script/game_scene.lua): its bar, score bar, stars, clock,
-    -- flying hearts and the badge of an unlocked thing.
+    -- flying hearts, the badge of an unlocked thing and the story's skip button.
     gui_bar = { class = "Image", id = "gui_bar", file = "images/gui_bar.png", sections = "game" },
     side_gui_bar = { class = "Image", id = "side_gui_bar", file = "images/gui_bar_side.png", sections = "game" },
     score_bar = { class = "Image", id = "score_bar", file = "images/gui_score_bar.png", sections = "game" },
@@ -201,6 +201,7 @@ resourceList = {
     health_add_heart = { class = "Image", id = "health_add_heart", file = "images/gui_heart.png", sections = "game" },
     health_add_heart_gold = { class = "Image", id = "health_add_heart_gold", file = "images/gui_heart_gold.png", sections = "game" },
     unlock_animaton = { class = "Image", id = "unlock_animaton", file = "images/gui_unlock.png", sections = "game" },
+    skip_button = { class = "Image", id = "skip_button", file = "images/gui_skip.png", sections = "game" },
     -- The shop before a shift: the ward's bar, the banner, the price tag
     -- (two frames) and the bed's outline while it is on sale.
     ward_bar = { class = "Image", id = "ward_bar", file = "images/shop_bar.png", sections = "shop" },
@@ -459,6 +460,8 @@ resourceList = {
     ["images/challenge_alert_glow.png"] = { class = "Image", id = "alert_glow", sections = "game" },
     challengeFillMask = { class = "Mask", id = "challenge_fill_mask",
                           alphaMask = "images/challenge_fill_mask.png", sections = "game" },
+    -- The first challenge day as the "unlocked" dialog tells of it (script/rooms/clinic.lua).
+    ["images/challenge_day.png"] = { class = "Image", id = "challenge_day", sections = "clinic" },
     ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
                                               sections = "clinic_icons" },
     ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",

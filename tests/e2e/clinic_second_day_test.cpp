@@ -145,8 +145,10 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
         EXPECT_EQ(seen.text(kResultCounted, "2star"), "true");
     }
     EXPECT_EQ(seen.text(kUnlocked, "dialogs"), "unlocked");
-    EXPECT_GT(findColour(partOf(shot(kUnlocked), 450, 230, 125, 125), Rgb{210, 40, 50}, 8).count, 1000)
-        << "what day 3 brings: the clinic's sign on its window";
+    // What day 3 brings: the challenge button's target with the day's one
+    // star at its lower right.
+    EXPECT_GT(findColour(partOf(shot(kUnlocked), 450, 230, 125, 125), Rgb{235, 60, 60}, 8).count, 1000) << "the target";
+    EXPECT_GT(findColour(partOf(shot(kUnlocked), 550, 310, 70, 70), Rgb{250, 200, 40}, 8).count, 800) << "the star";
     {
         SCOPED_TRACE("the map: days 1 and 2 with two stars each");
         EXPECT_EQ(seen.text(kMap, "scene"), "map");

@@ -172,9 +172,9 @@ TEST(EmergencyStockedDispenser, AClickWhileItIsEmptyRefillsIt) {
     play.shots = {kIntoTheShift + 28, kIntoTheShift + 70};
     play.frames = kIntoTheShift + 80;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency_c2-refill", play);
-    // The counter's frames for 0 and 2 (images/stock_count.png), at the
-    // cabinet's top left.
-    constexpr Rgb kNone{60, 60, 60}, kTwo{20, 180, 180};
+    // The counter's bubble (images/stock_count.png), grey when empty and
+    // white when stocked, at the cabinet's top left.
+    constexpr Rgb kNone{190, 190, 195}, kTwo{250, 250, 250};
     const RgbPicture& empty = run.shots.at(kIntoTheShift + 28);
     ASSERT_EQ(empty.width, 1024u);
     EXPECT_TRUE(KeshTest::near(empty.pixel(770, 160), kNone)) << "the cabinet empty";

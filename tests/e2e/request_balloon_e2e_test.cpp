@@ -26,9 +26,9 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The colours of tools/gen-resource-data.py: Eve, the x-ray's icon, the
-// counter's "1", the offer's fill lit and dark (at half its shade), the
-// double heart and the heroine's tray.
-constexpr Rgb kEve{180, 210, 40}, kXrayIcon{0, 170, 150}, kCountOne{240, 40, 200}, kFillLit{150, 230, 60},
+// counter's bubble (drawn for a step or more to come), the offer's fill lit
+// and dark (at half its shade), the double heart and the heroine's tray.
+constexpr Rgb kEve{180, 210, 40}, kXrayIcon{0, 170, 150}, kCountBubble{40, 100, 190}, kFillLit{150, 230, 60},
     kFillDark{75, 115, 30}, kDoubleHeart{255, 110, 170}, kNurseTray{210, 180, 255};
 
 // A click on the pills.
@@ -73,7 +73,7 @@ TEST(RequestBalloonEndToEnd, EveWaitsForTheXrayThenItsQuickOfferBlinksAndRunsOut
     // Waiting: the station's balloon with its counter at the top right.
     const KeshTest::RgbPicture& waiting = run.shots.at(kWaiting);
     expectIconOverEve(waiting, "waiting");
-    const ColourArea icon = findColour(waiting, kXrayIcon), count = findColour(waiting, kCountOne);
+    const ColourArea icon = findColour(waiting, kXrayIcon), count = findColour(waiting, kCountBubble);
     ASSERT_GT(count.count, 0) << "the counter shows one step to come";
     EXPECT_GT(count.left, icon.right);
     EXPECT_LT(count.top, icon.top);
@@ -108,7 +108,7 @@ TEST(RequestBalloonEndToEnd, EveWaitsForTheXrayThenItsQuickOfferBlinksAndRunsOut
     // Run out: the fill and the double heart go, the request stays.
     expectIconOverEve(run.picture, "run out");
     for (const Rgb gone : {kFillLit, kFillDark, kDoubleHeart}) EXPECT_EQ(offer(run.picture, gone).count, 0);
-    EXPECT_GT(findColour(run.picture, kCountOne).count, 0);
+    EXPECT_GT(findColour(run.picture, kCountBubble).count, 0);
     EXPECT_GT(findColour(run.picture, kNurseTray).count, 0) << "her tray look, the pills fetched";
 }
 

@@ -4,7 +4,10 @@ a shape tested point by point."""
 
 import math
 
-from .pictures import arrow, frames_side_by_side, png, rounded_rect, shade, shape_rows, solid_png
+import art
+import art_screens
+
+from .pictures import arrow, canvas_png, frames_side_by_side, png, rounded_rect, shade, shape_rows, solid_png
 from .ward import ward_exam_icon
 
 
@@ -493,6 +496,30 @@ def challenge_glow(size=160):
     return png(size, size, rows)
 
 
+def challenge_day_picture():
+    """What the "unlocked" dialog shows of the first challenge day, 240 x
+    200: the challenge bar's button as the shift shows it (the target on
+    its blue disc in the track, part filled) and the day's one star."""
+    c = art.Canvas(240, 200)
+    cx, cy = 104, 96
+    start, sweep = -math.pi / 2 - math.radians(CHALLENGE_ARC) / 2, math.radians(CHALLENGE_ARC)
+
+    def track(inner, outer, share):
+        def inside(x, y, g):
+            d = math.hypot(x - cx, y - cy)
+            along = ((math.atan2(y - cy, x - cx) - start) % (2 * math.pi)) / sweep
+            return inner - g <= d <= outer + g and along <= share
+        return inside
+    c.fill(track(64, 88, 1.0), CHALLENGE_TRACK, art.INK, 2)
+    c.fill(track(68, 84, 0.55), CHALLENGE_FILL)
+    c.fill(art_screens.disc(cx, cy, 58), CHALLENGE_CIRCLE, art.INK, 2.5)
+    for r, colour in ((36, CHALLENGE_TARGET), (28, CHALLENGE_WHITE), (20, CHALLENGE_TARGET), (12, CHALLENGE_WHITE),
+                      (5, CHALLENGE_TARGET)):
+        c.fill(art_screens.disc(cx, cy, r), colour)
+    c.fill(art_screens.star_shape(192, 150, 36, 15), art_screens.GOLD, art.INK, 2.5)
+    return c
+
+
 def challenge_bar_files():
     """The challenge bar's images and mask, by their paths in the data
     folder."""
@@ -512,6 +539,7 @@ def challenge_bar_files():
         'images/challenge_alert.png': challenge_alert(),
         'images/challenge_alert_glow.png': challenge_glow(),
         'images/challenge_checkmark.png': challenge_icon(CHALLENGE_DONE, challenge_tick),
+        'images/challenge_day.png': canvas_png(challenge_day_picture()),
         'images/challenge_lost.png': challenge_icon(
             CHALLENGE_LOST, lambda u, v: abs(u) < 0.55 and abs(v) < 0.55 and (abs(u - v) < 0.16 or abs(u + v) < 0.16)),
         'images/clinic_challenge_icon1.png': challenge_icon(CHALLENGE_CROSS, challenge_star),
@@ -539,6 +567,8 @@ def challenge_bar_resources():
               '    ["images/challenge_alert_glow.png"] = { class = "Image", id = "alert_glow", sections = "game" },',
               '    challengeFillMask = { class = "Mask", id = "challenge_fill_mask",',
               '                          alphaMask = "images/challenge_fill_mask.png", sections = "game" },',
+              '    -- The first challenge day as the "unlocked" dialog tells of it (script/rooms/clinic.lua).',
+              '    ["images/challenge_day.png"] = { class = "Image", id = "challenge_day", sections = "clinic" },',
               '    ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",',
               '                                              sections = "clinic_icons" },',
               '    ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",',

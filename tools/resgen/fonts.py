@@ -108,14 +108,15 @@ def font_description(chars):
     return '\n'.join(lines)
 
 
-def text_pixels(text, scale):
-    """The pixels of a line of text in the 5 x 7 font, each font pixel
-    scale x scale, with one font pixel between glyphs; and its width."""
+def text_pixels(text, scale, glyphs=None):
+    """The pixels of a line of text in the 5 x 7 font (or those glyphs),
+    each font pixel scale x scale, with one font pixel between glyphs; and
+    its width."""
     pixels = set()
     x = 0
     for c in text:
         if c != ' ':
-            for (px, py) in glyph_pixels(c):
+            for (px, py) in glyph_pixels(c, glyphs):
                 for sy in range(scale):
                     for sx in range(scale):
                         pixels.add((x + px * scale + sx, py * scale + sy))

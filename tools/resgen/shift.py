@@ -7,9 +7,9 @@ import math
 import art
 
 from .fonts import COLS, FLOATER_GLYPHS, FLOATER_OUTLINE, FLOATER_SCALE, GLYPHS, font_image, text_pixels
-from .pictures import (HEART_CORE, HEART_RIM, disc, drawn, frames_side_by_side, heart_rows, png, rounded_rect,
-                       shape_rows, solid_png, star_rows)
-from .ward import WARD_EVE, WARD_HAIR, WARD_ICON_XRAY, ward_icon
+from .pictures import (HEART_CORE, HEART_RIM, canvas_png, disc, drawn, frames_side_by_side, heart_rows, png,
+                       rounded_rect, shape_rows, solid_png, star_rows)
+from .ward import WARD_EVE, WARD_HAIR, WARD_ICON_XRAY, count_bubble, ward_icon
 
 
 BALLOON_SLICES = ['topleft', 'top', 'topright', 'left', 'middle', 'right', 'bottomleft', 'bottom', 'bottomright']
@@ -118,6 +118,19 @@ GUI_CLOCK_HAND = (255, 200, 30, 30)
 GUI_GOLD_HEART = (255, 250, 190, 30)
 GUI_UNLOCK = (255, 90, 200, 120)
 GUI_STAR_SIZE = 48
+# The story's skip button (script/game_scene.lua): a navy plate with a
+# light rim, "SKIP" on its left and a gold fast-forward sign on its right.
+GUI_SKIP_PLATE, GUI_SKIP_SIGN = (255, 35, 45, 90), (255, 250, 200, 40)
+GUI_SKIP_SIZE = (232, 76)
+
+
+def skip_plate():
+    w, h = GUI_SKIP_SIZE
+    c = art.Canvas(w, h)
+    c.fill(art.rounded(4, 4, w - 5, h - 5, 20), GUI_SKIP_PLATE, GUI_BAR_EDGE, 3)
+    for x in (w - 72, w - 48):
+        c.fill(art.polygon([(x, h / 2 - 16), (x + 24, h / 2), (x, h / 2 + 16)]), GUI_SKIP_SIGN, art.INK, 1.5)
+    return c
 
 
 def shift_gui_files():
@@ -141,6 +154,7 @@ def shift_gui_files():
         'images/gui_heart.png': png(32, 32, heart_rows(32, HEART_CORE, HEART_RIM)),
         'images/gui_heart_gold.png': png(32, 32, heart_rows(32, GUI_GOLD_HEART, (255, 150, 100, 10))),
         'images/gui_unlock.png': png(240, 120, rounded_rect(240, 120, GUI_UNLOCK, 24)),
+        'images/gui_skip.png': canvas_png(skip_plate()),
     }
 
 
@@ -149,7 +163,7 @@ def shift_gui_resources():
     image = '    %s = { class = "Image", id = "%s", file = "images/%s.png",%s sections = "game" },'
     stars = ' cols = 2, rows = 1,'
     lines = ['    -- The shift\'s interface (script/game_scene.lua): its bar, score bar, stars, clock,',
-             '    -- flying hearts and the badge of an unlocked thing.']
+             '    -- flying hearts, the badge of an unlocked thing and the story\'s skip button.']
     for rid, file, frames in [('gui_bar', 'gui_bar', ''), ('side_gui_bar', 'gui_bar_side', ''),
                               ('score_bar', 'gui_score_bar', ''), ('side_score_bar', 'gui_score_bar_side', ''),
                               ('star1', 'gui_star', stars), ('star2', 'gui_star', stars), ('star3', 'gui_star', stars),
@@ -158,7 +172,7 @@ def shift_gui_resources():
                               ('star2_reached', 'gui_star_reached', ''), ('star3_reached', 'gui_star_reached', ''),
                               ('gui_clock', 'gui_clock', ''), ('gui_clock_hand', 'gui_clock_hand', ''),
                               ('health_add_heart', 'gui_heart', ''), ('health_add_heart_gold', 'gui_heart_gold', ''),
-                              ('unlock_animaton', 'gui_unlock', '')]:
+                              ('unlock_animaton', 'gui_unlock', ''), ('skip_button', 'gui_skip', '')]:
         lines.append(image % (rid, rid, file, frames))
     return '\n'.join(lines) + '\n'
 
@@ -287,29 +301,27 @@ def station_clock_resources():
 
 
 # The request balloons (script/rooms/ward.lua's Eve): the counter of the
-# treatment steps still to come (a frame for each number from 0 to 9, the
-# digit in white on the number's own colour), the double heart of a quick
+# treatment steps still to come after the one asked for (a frame for each
+# number from 0 to 9: "+1" to "+9" in white on a blue bubble, nothing when
+# none is to come), the double heart of a quick
 # treatment offer, and the timer display's balloon slices and tip ("_fill")
 # in the offer's fill colour; the ward's x-ray, its icon (section
 # "ward_icons"), Eve who waits for it on a chair of her own, and the
 # heroine's idle look with the tray in her hands.
-TREATMENT_COUNT_COLOURS = [(255, 240, 20 + 20 * n, 200) for n in range(10)]
-TREATMENT_COUNT_SIZE = 48
+TREATMENT_COUNT_BUBBLE = (255, 40, 100, 190)
+TREATMENT_COUNT_SIZE = 64
 DOUBLE_HEART_CORE, DOUBLE_HEART_RIM = (255, 255, 110, 170), (255, 160, 30, 90)
 BALLOON_FILL = (255, 150, 230, 60)
 
 
 def treatment_count():
-    """The counter's frames side by side: each number's digit in white on
-    its colour."""
+    """The counter's frames side by side: clear for 0, then "+1" to "+9" on
+    the bubble."""
     size = TREATMENT_COUNT_SIZE
-    rows = [[] for _ in range(size)]
-    for n, colour in enumerate(TREATMENT_COUNT_COLOURS):
-        pixels, width = text_pixels(str(n), 4)
-        ox, oy = (size - width) // 2, (size - 28) // 2
-        for y in range(size):
-            rows[y] += [(255, 255, 255, 255) if (x - ox, y - oy) in pixels else colour for x in range(size)]
-    return png(size * len(TREATMENT_COUNT_COLOURS), size, rows)
+    glyphs = dict(GLYPHS, **FLOATER_GLYPHS)
+    frames = [[[(0, 0, 0, 0)] * size for _ in range(size)]]
+    frames += [count_bubble(size, '+%d' % n, 4, TREATMENT_COUNT_BUBBLE, art.WHITE, glyphs=glyphs) for n in range(1, 10)]
+    return frames_side_by_side(size, size, frames)
 
 
 def overhead_files():

@@ -1,17 +1,20 @@
 """The splash's branding images and their subtitles."""
 
+import art
+
 from .fonts import text_pixels
 from .pictures import branding_shape, outline, png_indexed
 
 
 # The branding images of the splash (laid out for a screen 2048 units wide,
 # shown centred on black) and their subtitles: a coloured panel with a light
-# border, a shape in its left part and a line of text along its bottom; the
-# middle of each panel stays its plain colour.
+# border, a shape or a drawing in its left part and a line of text along its
+# bottom; the middle of each panel stays its plain colour. The publisher's
+# sign is a raven perched on a branch.
 BRANDING = [
-    # file, panel colour, shape, shape colour, text
+    # file, panel colour, shape (or drawing), shape colour, text
     ('branding1', (255, 40, 70, 160), 'disc', (255, 250, 160, 40), 'KESH ENGINE'),
-    ('branding2', (255, 30, 140, 70), 'triangle', (255, 240, 240, 240), 'CORVENPAL'),
+    ('branding2', (255, 30, 140, 70), 'raven', (255, 240, 240, 240), 'CORVENPAL'),
     ('branding3', (255, 120, 50, 150), 'diamond', (255, 250, 210, 60), 'PRESENTS'),
     ('branding4', (255, 20, 130, 140), 'cross', (255, 230, 40, 40), 'KESH HOSPITAL'),
     ('original_story', (255, 170, 90, 30), 'book', (255, 250, 240, 210), 'AN ORIGINAL STORY'),
@@ -26,6 +29,24 @@ BRANDING_SUBTITLES = {
 BRANDING_SIZE = (1024, 512)
 
 
+RAVEN, RAVEN_WING, RAVEN_BEAK, BRANCH = (255, 35, 35, 50), (255, 70, 70, 95), (255, 250, 190, 50), (255, 130, 85, 40)
+
+
+def raven(c, outline_colour):
+    """A raven perched on a branch, facing right, in a box of 220 units
+    square, outlined in the light colour."""
+    c.fill(art.stroke(6, 188, 214, 182, 12), BRANCH, outline_colour, 3)
+    for x in (96, 116):
+        c.fill(art.stroke(x, 150, x - 4, 184, 5), RAVEN_BEAK)
+    c.fill(art.polygon([(60, 112), (6, 150), (16, 166), (70, 136)]), RAVEN, outline_colour, 3)
+    c.fill(art.ellipse(104, 124, 60, 42), RAVEN, outline_colour, 3)
+    c.fill(art.ellipse(150, 80, 32, 30), RAVEN, outline_colour, 3)
+    c.fill(art.polygon([(174, 70), (212, 86), (174, 96)]), RAVEN_BEAK, outline_colour, 3)
+    c.fill(art.ellipse(94, 122, 40, 24), RAVEN_WING, outline_colour, 2)
+    c.fill(art.ellipse(158, 74, 7, 7), art.WHITE)
+    c.fill(art.ellipse(160, 74, 3.5, 3.5), RAVEN)
+
+
 def branding_image(panel, shape, shape_colour, text):
     width, height = BRANDING_SIZE
     border = 12
@@ -33,6 +54,10 @@ def branding_image(panel, shape, shape_colour, text):
     glyphs, text_width = text_pixels(text, 8)
     tx, ty = (width - text_width) // 2, height - 56 - 7 * 8 // 2 - 20
     cx, cy, r = width // 5, height // 2 - 40, 110
+    drawing = None
+    if shape == 'raven':
+        drawing = art.Canvas(2 * r, 2 * r)
+        raven(drawing, light)
     rows = []
     for y in range(height):
         row = []
@@ -41,6 +66,10 @@ def branding_image(panel, shape, shape_colour, text):
                 row.append(light)
             elif (x - tx, y - ty) in glyphs:
                 row.append(light)
+            elif drawing:
+                dx, dy = x - cx + r, y - cy + r
+                inside = 0 <= dx < 2 * r and 0 <= dy < 2 * r and drawing.rows[dy][dx][0]
+                row.append(drawing.rows[dy][dx] if inside else panel)
             elif branding_shape(shape, x, y, cx, cy, r):
                 row.append(shape_colour)
             else:

@@ -5,7 +5,7 @@ import art
 import ward_art
 
 from .fonts import text_pixels
-from .pictures import drawn, drawn_rows, plus_sign, png, rounded_rect
+from .pictures import drawn, drawn_rows, frames_side_by_side, plus_sign, png, rounded_rect
 
 
 # The ward's colours: the bed in its two variations, the lamp off and on,
@@ -20,12 +20,11 @@ WARD_GLOW = (255, 250, 40, 40)
 
 # The medicine cabinet and its drawer (one input group): their colours
 # (their idle animations open a dark slit in them), and the stock counter's
-# frames, each count in white on a colour of its own (0 to 9).
+# frames, a speech bubble over the thing that says how many it holds (0 to
+# 9): the count in ink on white, and when it is empty a red 0 on grey.
 WARD_CABINET = (255, 40, 100, 160)
 WARD_DRAWER = (255, 160, 100, 40)
-STOCK_COUNT_COLOURS = [(255, 60, 60, 60), (255, 210, 130, 10), (255, 20, 180, 180), (255, 180, 20, 90),
-                       (255, 90, 200, 30), (255, 30, 60, 200), (255, 200, 200, 30), (255, 140, 30, 200),
-                       (255, 30, 140, 90), (255, 230, 170, 190)]
+STOCK_BUBBLE, STOCK_EMPTY, STOCK_EMPTY_DIGIT = (255, 250, 250, 250), (255, 190, 190, 195), (255, 210, 40, 50)
 STOCK_COUNT_SIZE = 80
 
 
@@ -109,17 +108,33 @@ def ward_frames(draw, colour, slits, size=192):
     return png(size * len(slits), size, [sum(rows, []) for rows in zip(*frames)])
 
 
+def count_bubble(size, text, scale, fill, text_colour, tail=False, glyphs=None):
+    """A count on a round bubble outlined in ink, size pixels square: the
+    text in the pixel font (each font pixel scale x scale) in its middle;
+    with a tail, the bubble stands higher and points down at what it
+    counts."""
+    c = art.Canvas(size, size)
+    centre = size / 2
+    if tail:
+        r, cy = size / 2 - 9, size / 2 - 5
+        tip = art.polygon([(centre - 9, cy + r - 4), (centre + 9, cy + r - 4), (centre, size - 3)])
+        bubble = art.ellipse(centre, cy, r, r)
+        c.fill(lambda x, y, g: bubble(x, y, g) or tip(x, y, g), fill, art.INK, 3)
+    else:
+        r, cy = size / 2 - 3, size / 2
+        c.fill(art.ellipse(centre, cy, r, r), fill, art.INK, 2)
+    pixels, width = text_pixels(text, scale, glyphs)
+    c.stamp(pixels, int(round(centre - width / 2)), int(round(cy - 7 * scale / 2)), text_colour)
+    return c.rows
+
+
 def stock_count():
-    """The stock counter: a frame for each count from 0 to 9, the digit in
-    white on the count's own colour."""
+    """The stock counter: a frame for each count from 0 to 9, a bubble
+    with the count."""
     size = STOCK_COUNT_SIZE
-    rows = [[] for _ in range(size)]
-    for n, colour in enumerate(STOCK_COUNT_COLOURS):
-        pixels, width = text_pixels(str(n), 8)
-        ox, oy = (size - width) // 2, (size - 56) // 2
-        for y in range(size):
-            rows[y] += [(255, 255, 255, 255) if (x - ox, y - oy) in pixels else colour for x in range(size)]
-    return png(size * len(STOCK_COUNT_COLOURS), size, rows)
+    frames = [count_bubble(size, str(n), 6, STOCK_BUBBLE if n else STOCK_EMPTY,
+                           art.INK if n else STOCK_EMPTY_DIGIT, tail=True) for n in range(10)]
+    return frames_side_by_side(size, size, frames)
 
 
 # The ward's shifts' patient types (script/rooms/ward.lua's "wardTypes"):

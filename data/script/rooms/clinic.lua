@@ -115,7 +115,7 @@ levelDesc = patientRoom {
     introductions = { treatmentCounter = { ep = 2 },
                       busierDay = { ep = 1, shift = 2, imageId = "busier_day:clinic", headerId = "UNLOCK_BUSIER_DAY_HEADER",
                                     textId = "UNLOCK_BUSIER_DAY", subTextId = "UNLOCK_BUSIER_DAY_TIP" },
-                      challengeDay = { ep = 1, shift = 3, imageId = "sign:clinic",
+                      challengeDay = { ep = 1, shift = 3, imageId = "challenge_day:clinic",
                                        headerId = "UNLOCK_CHALLENGE_DAY_HEADER", textId = "UNLOCK_CHALLENGE_DAY",
                                        subTextId = "UNLOCK_CHALLENGE_DAY_TIP" },
                       wardOpens = { ep = 2, shift = 1, imageId = "bed:ward", headerId = "UNLOCK_EPISODE_2_HEADER",
