@@ -20,10 +20,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "game/world/level/game_level.h"
 #include "game_bench.h"
 #include "platform/software_device.h"
 #include "script/lua_state.h"
@@ -67,14 +71,38 @@ struct CrowdedShift {
         game = running->game.get();
         game->getLuaState()->runString(utf8string(kCrowd));
     }
-    void crowdTo(int count) {
-        const std::string call = "crowdTo(" + std::to_string(count) + (live ? ", true)" : ")");
-        game->getLuaState()->runString(utf8string(call.c_str()));
+    // The crowd made up to count, a hundred patients a script call (each
+    // call well inside the scripts' time limit), settled; false with the
+    // error said when the crowd is not complete, before or after settling.
+    bool crowdTo(int count) {
+        for (int step = 100; ; step += 100) {
+            const std::string call =
+                "crowdTo(" + std::to_string(std::min(step, count)) + (live ? ", true)" : ")");
+            game->getLuaState()->runString(utf8string(call.c_str()));
+            if (step >= count) break;
+        }
+        if (!complete(count)) return false;
         for (int i = 0; i < kSettling; ++i) game->frame();
+        if (!complete(count)) return false;
         // What the frame draws, said on stderr (and its picture written
         // where KESH_BENCH_SHOTS says).
         Bench::PlainPicture picture;
         picture.record(*game, "bench-crowd_frame", std::to_string(count) + " patients");
+        return true;
+    }
+    // Whether the game layer holds the whole crowd (error says otherwise).
+    bool complete(int count) {
+        int found = 0;
+        GameLevel* level = GameLevel::getCurrentGameLevel();
+        if (level && level->getGameLayer())
+            GameNode::findNodeIf(level->getGameLayer(), [&found](GameNode* node) {
+                found += std::strncmp(node->getName().c_str(), "crowd", 5) == 0;
+                return 0;
+            });
+        if (found == count) return true;
+        error = "the crowd has " + std::to_string(found) + " patients of " + std::to_string(count);
+        std::fprintf(stderr, "bench-crowd_frame: %s\n", error.c_str());
+        return false;
     }
 };
 
@@ -105,7 +133,10 @@ void measureCrowd(benchmark::State& state, bool live) {
         state.SkipWithError(shift.error.c_str());
         return;
     }
-    shift.crowdTo(int(state.range(0)));
+    if (!shift.crowdTo(int(state.range(0)))) {
+        state.SkipWithError(shift.error.c_str());
+        return;
+    }
     const uint64_t reusesBefore = Platform::SoftwareDevice::sampleReuses();
     for (auto _ : state) measuredCrowdFrame(*shift.game);
     state.counters["reuses_per_frame"] =

@@ -11,8 +11,9 @@
 // then shows the most important arrow.
 //
 // The plain side walks the same nodes and tasks and makes the same Lua
-// calls (the work objects', the script arrows' and the maker's), keeping
-// the names in a vector, without the arrows, patients or trays.
+// calls (the work objects', the script arrows' and the maker's), reading
+// each field once and keeping what each class lacks as the pass does,
+// keeping the names in a vector, without the arrows, patients or trays.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,7 @@
 #include "game/world/stations/treatment_step.h"
 #include "game/world/tasks/task_system.h"
 #include "game/world/tasks/work_task.h"
+#include "script/lua_class.h"
 #include "script/object_factory.h"
 
 using namespace Kesh;
@@ -61,6 +63,7 @@ struct HintsFrame {
     SmartPtr<TaskSystem> tasks;
     SmartPtr<Hints> hints;
     std::vector<SmartPtr<Object>> keep;
+    Kesh::ClassChainAbsences nameAbsences, arrowAbsences;
 
     HintsFrame() {
         Application::setInstance(app.get());
@@ -157,16 +160,22 @@ struct HintsFrame {
             return 0;
         });
         std::vector<utf8string> names;
+        // Each field read once, what a class lacks kept as the pass keeps it.
+        static const char* const kNameKeys[] = {"getIngredientNameForHints"};
+        static const char* const kArrowKeys[] = {"needsHintArrow"};
+        LuaVar field[1];
         for (const std::shared_ptr<Task>& task : tasks->pendingTasks()) {
             auto* work = dynamic_cast<WorkTask*>(task.get());
             Object* at = work ? work->getWorkObject() : nullptr;
-            if (at && at->luaMember("getIngredientNameForHints").isTrue())
-                names.push_back(at->luaMember("getIngredientNameForHints").callMethod().toString());
+            if (!at) continue;
+            at->getLuaTable().getFields(kNameKeys, 1, field, &nameAbsences);
+            if (field[0].isTrue()) names.push_back(field[0].call(at->getLuaTable()).toString());
         }
         size_t arrows = 0;
-        for (Object* object : objects)
-            if (object->luaMember("needsHintArrow").isTrue())
-                arrows += object->luaMember("needsHintArrow").callMethod().isTrue();
+        for (Object* object : objects) {
+            object->getLuaTable().getFields(kArrowKeys, 1, field, &arrowAbsences);
+            if (field[0].isTrue()) arrows += field[0].call(object->getLuaTable()).isTrue();
+        }
         const LuaVar maker = level->luaMember("getObjectThatCanMakeIngredient")
                                  .callMethodIfCallableWith({LuaVar(level->getLuaState(), utf8string("#a")),
                                                             LuaVar(level->getLuaState(), utf8string("#a#b"))});

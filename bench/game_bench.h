@@ -257,6 +257,10 @@ struct PlainPicture {
     // are (the device keeps theirs), a vector a quad.
     std::vector<std::vector<uint32_t>> keptSamples;
     size_t drawCalls = 0;
+    // Whether the frame's clear is left out, as the device leaves it out:
+    // the first draw call's first quad is an opaque flat rectangle over
+    // the whole target.
+    bool clearLeftOut = false;
 
     // A textured triangle list's quad as the device sees it: its texture
     // and its six vertices.
@@ -328,6 +332,9 @@ struct PlainPicture {
                     color = v.color;
                 }
                 PlainQuad q = textured;
+                if (drawCalls == 1 && i == 0)
+                    clearLeftOut = !call.texture && (color >> 24) == 255 && minX <= 0.5f && minY <= 0.5f &&
+                                   maxX >= kGameWidth - 0.5f && maxY >= kGameHeight - 0.5f;
                 q.x0 = std::max(0, int(minX + 0.5f));
                 q.y0 = std::max(0, int(minY + 0.5f));
                 q.x1 = std::min(kGameWidth, int(maxX + 0.5f));
@@ -399,11 +406,12 @@ __attribute__((noinline)) inline void plainFrame(const std::vector<PlainQuad>& q
     for (const PlainQuad& q : quads) plainQuad(q, target);
 }
 
-// The fair plain loop, keeping what the device keeps: as plainFrame, but a
+// The fair plain loop, doing what the device does: as plainFrame, but
+// without the clear when the device leaves it out (clearLeftOut), and a
 // quad with kept samples blends them (plainBlendRow).
-__attribute__((noinline)) inline void plainKeptFrame(const std::vector<PlainQuad>& quads,
+__attribute__((noinline)) inline void plainKeptFrame(const std::vector<PlainQuad>& quads, bool clearLeftOut,
                                                      std::vector<uint32_t>& target) {
-    std::fill(target.begin(), target.end(), 0xFF000000u);
+    if (!clearLeftOut) std::fill(target.begin(), target.end(), 0xFF000000u);
     for (const PlainQuad& q : quads) {
         if (!q.samples) {
             plainQuad(q, target);
@@ -427,7 +435,7 @@ inline void PlainPicture::compare(const char* benchmark, const std::string& what
     }
     std::vector<uint32_t> plain(size_t(kGameWidth) * kGameHeight), kept(plain.size());
     plainFrame(quads, plain);
-    plainKeptFrame(quads, kept);
+    plainKeptFrame(quads, clearLeftOut, kept);
     auto closeTo = [&](const std::vector<uint32_t>& picture) {
         size_t close = 0;
         for (size_t i = 0; i < picture.size(); ++i) {
@@ -493,11 +501,15 @@ void measurePlainPicture(benchmark::State& state, Moment& moment, bool kept = fa
     }
     std::vector<uint32_t> target(size_t(kGameWidth) * kGameHeight);
     for (auto _ : state) {
-        (kept ? plainKeptFrame : plainFrame)(moment.picture.quads, target);
+        if (kept)
+            plainKeptFrame(moment.picture.quads, moment.picture.clearLeftOut, target);
+        else
+            plainFrame(moment.picture.quads, target);
         benchmark::DoNotOptimize(target.data());
     }
     state.counters["quads"] = double(moment.picture.quads.size());
     state.counters["keptQuads"] = double(moment.picture.keptSamples.size());
+    state.counters["clearLeftOut"] = moment.picture.clearLeftOut ? 1 : 0;
 }
 
 // The way in of a new player, in frames of 25 ms: the intro's click, then

@@ -21,9 +21,19 @@ def shade(colour, factor):
 
 
 # --- shapes: each answers whether a point lies inside it, grown by g ------------------------------
+# A shape made here also has a box: box(g) is (x0, y0, x1, y1), the drawing's
+# units outside which the shape grown by g holds no point; a fill tests only
+# the pixels inside it.
+
+def boxed(inside, box):
+    """The shape inside with its box (a function of g)."""
+    inside.box = box
+    return inside
+
 
 def rect(x0, y0, x1, y1):
-    return lambda x, y, g: x0 - g <= x <= x1 + g and y0 - g <= y <= y1 + g
+    return boxed(lambda x, y, g: x0 - g <= x <= x1 + g and y0 - g <= y <= y1 + g,
+                 lambda g: (x0 - g, y0 - g, x1 + g, y1 + g))
 
 
 def rounded(x0, y0, x1, y1, r):
@@ -31,11 +41,12 @@ def rounded(x0, y0, x1, y1, r):
         dx = max(x0 + r - x, 0, x - (x1 - r))
         dy = max(y0 + r - y, 0, y - (y1 - r))
         return dx * dx + dy * dy <= (r + g) ** 2 and x0 - g <= x <= x1 + g and y0 - g <= y <= y1 + g
-    return inside
+    return boxed(inside, lambda g: (x0 - g, y0 - g, x1 + g, y1 + g))
 
 
 def ellipse(cx, cy, rx, ry):
-    return lambda x, y, g: ((x - cx) / (rx + g)) ** 2 + ((y - cy) / (ry + g)) ** 2 <= 1
+    return boxed(lambda x, y, g: ((x - cx) / (rx + g)) ** 2 + ((y - cy) / (ry + g)) ** 2 <= 1,
+                 lambda g: (cx - abs(rx + g), cy - abs(ry + g), cx + abs(rx + g), cy + abs(ry + g)))
 
 
 def segment_distance(x, y, x0, y0, x1, y1):
@@ -48,11 +59,15 @@ def segment_distance(x, y, x0, y0, x1, y1):
 
 def stroke(x0, y0, x1, y1, width):
     """A line with round ends."""
-    return lambda x, y, g: segment_distance(x, y, x0, y0, x1, y1) <= width / 2 + g
+    def box(g):
+        r = width / 2 + g
+        return (min(x0, x1) - r, min(y0, y1) - r, max(x0, x1) + r, max(y0, y1) + r)
+    return boxed(lambda x, y, g: segment_distance(x, y, x0, y0, x1, y1) <= width / 2 + g, box)
 
 
 def polygon(points):
     edges = list(zip(points, points[1:] + points[:1]))
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
 
     def inside(x, y, g):
         crossings = False
@@ -60,12 +75,28 @@ def polygon(points):
             if (ya > y) != (yb > y) and x < xa + (y - ya) * (xb - xa) / (yb - ya):
                 crossings = not crossings
         return crossings or (g > 0 and any(segment_distance(x, y, xa, ya, xb, yb) <= g for (xa, ya), (xb, yb) in edges))
-    return inside
+    return boxed(inside, lambda g: (min(xs) - max(g, 0), min(ys) - max(g, 0), max(xs) + max(g, 0), max(ys) + max(g, 0)))
 
 
 def clipped(shape, keep):
     """The part of the shape where keep(x, y) holds."""
-    return lambda x, y, g: keep(x, y) and shape(x, y, g)
+    inside = lambda x, y, g: keep(x, y) and shape(x, y, g)  # noqa: E731
+    return boxed(inside, shape.box) if hasattr(shape, 'box') else inside
+
+
+def pixel_span(box, g, origin, scale, size, axis):
+    """The pixels [first, end) along one axis whose middles may lie in the
+    shape's box grown by g (every pixel without a box), a pixel to spare on
+    each side."""
+    if box is None or not scale > 0:
+        return 0, size
+    lo, hi = box(g)[axis::2]
+    try:
+        first = math.floor(origin + lo * scale - 0.5) - 1
+        end = math.ceil(origin + hi * scale - 0.5) + 2
+    except (OverflowError, ValueError):
+        return 0, size
+    return max(0, first), min(size, end)
 
 
 class Canvas:
@@ -85,11 +116,19 @@ class Canvas:
         """Pixels whose middles lie in the shape take the colour; with ink,
         a border that wide (in drawing units) round it takes the ink."""
         outer = grow + (border if ink else 0)
-        for y in range(self.height):
+        self.fill_within(shape, colour, ink, outer, grow, 0, 0, self.width, self.height)
+
+    def fill_within(self, shape, colour, ink, outer, grow, px0, py0, px1, py1):
+        """fill's pixels, of those in [px0, px1) x [py0, py1) whose middles
+        may lie in the shape's box grown by outer."""
+        box = getattr(shape, 'box', None)
+        x0, x1 = pixel_span(box, outer, self.ox, self.s, self.width, 0)
+        y0, y1 = pixel_span(box, outer, self.oy, self.s, self.height, 1)
+        columns = [(x, (x + 0.5 - self.ox) / self.s) for x in range(max(x0, px0), min(x1, px1))]
+        for y in range(max(y0, py0), min(y1, py1)):
             dy = (y + 0.5 - self.oy) / self.s
             row = self.rows[y]
-            for x in range(self.width):
-                dx = (x + 0.5 - self.ox) / self.s
+            for x, dx in columns:
                 if shape(dx, dy, outer):
                     row[x] = colour if not ink or shape(dx, dy, grow) else ink
 

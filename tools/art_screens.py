@@ -25,13 +25,7 @@ def fill_box(c, box, shape, colour, ink=None, border=2.0):
     px1 = min(c.width, int(c.ox + (x1 + grow + 1) * c.s) + 1)
     py0 = max(0, int(c.oy + (y0 - grow - 1) * c.s))
     py1 = min(c.height, int(c.oy + (y1 + grow + 1) * c.s) + 1)
-    for y in range(py0, py1):
-        dy = (y + 0.5 - c.oy) / c.s
-        row = c.rows[y]
-        for x in range(px0, px1):
-            dx = (x + 0.5 - c.ox) / c.s
-            if shape(dx, dy, grow):
-                row[x] = colour if not ink or shape(dx, dy, 0) else ink
+    c.fill_within(shape, colour, ink, grow, 0, px0, py0, px1, py1)
 
 
 def disc(cx, cy, r):

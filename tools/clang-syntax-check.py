@@ -13,7 +13,11 @@ lean on what an earlier one of its batch included. With --each-source
 every source of a batch is checked alone, with the batch's command, so
 that each compiles on its own as a build without batches compiles it.
 
-    tools/clang-syntax-check.py [--each-source] BUILD/compile_commands.json [CLANG++]
+With --jobs N at most N clang++ run at once (one a core unless given);
+with --shard K/N only the commands K, K + N, K + 2N, ... of the sorted
+list (K from 1) are checked, so that N runs side by side check them all.
+
+    tools/clang-syntax-check.py [--each-source] [--jobs N] [--shard K/N] BUILD/compile_commands.json [CLANG++]
 """
 
 import json
@@ -84,6 +88,18 @@ def main():
     argv = sys.argv[1:]
     split = "--each-source" in argv
     argv = [a for a in argv if a != "--each-source"]
+    jobs, shard, shards = os.cpu_count() or 2, 1, 1
+    try:
+        while len(argv) >= 2 and argv[0] in ("--jobs", "--shard"):
+            if argv[0] == "--jobs":
+                jobs = int(argv[1])
+            else:
+                shard, shards = (int(n) for n in argv[1].split("/"))
+            argv = argv[2:]
+        if jobs < 1 or shards < 1 or not 1 <= shard <= shards:
+            raise ValueError
+    except ValueError:
+        argv = []
     if not argv:
         print(__doc__.strip(), file=sys.stderr)
         return 2
@@ -92,11 +108,12 @@ def main():
         entries = [e for e in json.load(f) if e["file"].endswith((".cpp", ".cxx", ".cc"))]
     if split:
         entries = [one for e in entries for one in each_source(e)]
+    entries = sorted(entries, key=lambda e: e["file"])[shard - 1::shards]
     if not entries:
         print("no C++ sources in " + sys.argv[1], file=sys.stderr)
         return 1
     failed = 0
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
         for file, code, output in pool.map(check, [(e, clang) for e in entries]):
             if code != 0 or output.strip():
                 failed += 1

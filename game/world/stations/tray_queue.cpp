@@ -1,6 +1,10 @@
 #include "game/world/stations/tray_queue.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/sprites/sprite_ext.h"
 #include "game/world/characters/request_balloon.h"
@@ -19,6 +23,7 @@
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_position.h"
 #include "script/application.h"
+#include "script/lua_class.h"
 #include "sprites/sprite.h"
 
 using namespace Kesh;
@@ -55,13 +60,32 @@ void stopAnimationsOf(GameNode* node) {
 
 // The object's Lua value of that name called with the object, when it is
 // true in Lua; nil otherwise.
+namespace {
+
+// What the objects' classes lack of each hook's name, a list a name (a
+// few names are asked for; more start the lists again).
+ClassChainAbsences& hookAbsences(const char* name) {
+    static std::vector<std::pair<std::string, std::unique_ptr<ClassChainAbsences>>> lists;
+    for (auto& [known, absences] : lists)
+        if (known == name) return *absences;
+    constexpr size_t kMostNames = 32;
+    if (lists.size() >= kMostNames) lists.clear();
+    lists.emplace_back(name, std::make_unique<ClassChainAbsences>());
+    return *lists.back().second;
+}
+
+}  // namespace
+
 LuaVar callObjectHook(Object& object, const char* name) {
     const LuaVar& self = object.getLuaTable();
     if (!self.isTable()) return LuaVar();
     // The object's own field first, without the protected lookup through
-    // its class chain.
+    // its class chain, which is walked only for what its class may have.
     LuaVar hook = self.rawGetField(name);
-    if (hook.isNil()) hook = self.get(name);
+    if (hook.isNil()) {
+        const char* const keys[] = {name ? name : ""};
+        self.getFields(keys, 1, &hook, &hookAbsences(keys[0]));
+    }
     if (!hook.isTrue()) return LuaVar();
     return hook.isCallable() ? hook.call(self) : LuaVar();
 }
