@@ -24,7 +24,7 @@ using namespace EmergencyPlay;
 
 class Emergency2ChallengeDay : public testing::TestWithParam<Shift> {};
 
-TEST_P(Emergency2ChallengeDay, IsWonByAPlayerWhoReadsTheScreen) { playAndWin(6, GetParam()); }
+TEST_P(Emergency2ChallengeDay, IsWonWithItsChallengeDone) { playAndWin(6, GetParam()); }
 
 // The frame of the shift where the drawer shows the day's icon.
 constexpr int kOpen = 30;

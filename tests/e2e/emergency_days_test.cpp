@@ -16,7 +16,7 @@ using namespace EmergencyPlay;
 
 class EmergencyShift : public testing::TestWithParam<Shift> {};
 
-TEST_P(EmergencyShift, APlayerWhoReadsTheScreenWinsIt) { playAndWin(5, GetParam()); }
+TEST_P(EmergencyShift, IsWonAndRecorded) { playAndWin(5, GetParam()); }
 
 // The days that bring the crashes (story days 3 and 4) begin alike: seven
 // patients, two crashes among them, each sent on as her balloon asks and

@@ -195,7 +195,7 @@ const Day kDays[] = {
 
 class Physio2ChallengeDay : public testing::TestWithParam<Day> {};
 
-TEST_P(Physio2ChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
+TEST_P(Physio2ChallengeDay, IsWonWithItsChallengeDone) {
     const Day& day = GetParam();
     KeshTest::TempDir dir;
     std::vector<int> shots = {kOpen, day.result};

@@ -139,7 +139,7 @@ int wallet(const std::string& saved) { return KeshSaved::money(KeshSaved::savedP
 class PhysioShift : public testing::TestWithParam<Shift> {};
 
 // Each of these days has its challenge met too ("hcc" in its record).
-TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
+TEST_P(PhysioShift, IsWonAndRecorded) {
     const Shift& s = GetParam();
     KeshTest::TempDir dir;
     const std::string saved = playDay(dir, 3, s.shift, s.level, stepClicks(s), s.frames);
@@ -478,7 +478,7 @@ class PhysioEpisodeFourDay : public testing::TestWithParam<Day> {};
 // result shows so: the reward's diamond beside the money is lit. The
 // episode's last day goes on to its end at the reception, whose click
 // leads to the map with episode 5 open.
-TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
+TEST_P(PhysioEpisodeFourDay, IsWonAndRecorded) {
     const Day& d = GetParam();
     const DayPlan plan = planOf(d.level);
     KeshTest::TempDir dir;
