@@ -132,8 +132,8 @@ TEST(EmergencyMouse, PeeksOutByTheRightWallAndAClickCatchesIt) {
     EXPECT_EQ(mouse(220), 0) << "hidden";
     EXPECT_GT(mouse(240), 200) << "peeking out";
     EXPECT_EQ(mouse(250), 0) << "caught";
-    EXPECT_TRUE(KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 5, 1).mouseFound)
-        << shiftRecord(saved, 5, 1);
+    const KeshSaved::DayRecord record = KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 5, 1);
+    EXPECT_TRUE(record.mouseFound) << record;
 }
 
 // A patient whose treatment is done while the desk's queue is full waits
