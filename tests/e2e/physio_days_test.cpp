@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -317,17 +316,11 @@ std::vector<Stage> stagesOf(const std::string& kind) {
     return {};
 }
 
-// The day's patients: the frame each comes in at the door (the level's
-// triggers' delays added up) and her kind.
+// The day's patients: the frame each comes in at the door (as the game's
+// loader schedules the level) and her kind.
 std::vector<std::pair<int, std::string>> patientsOf(const std::string& level) {
-    const std::string script = KeshTest::readFile(KeshTest::sourceDir() + "/data/script/levels/" + level + ".lua");
     std::vector<std::pair<int, std::string>> patients;
-    const std::regex trigger("(?:\\{ |physioPatient\\()(\\d+), \"(\\w+)\"");
-    int ms = 0;
-    for (auto it = std::sregex_iterator(script.begin(), script.end(), trigger); it != std::sregex_iterator(); ++it) {
-        ms += std::stoi((*it)[1]);
-        patients.push_back({ms / 100, (*it)[2]});
-    }
+    for (const auto& [ms, kind] : KeshE2E::scheduledPatients(level)) patients.push_back({ms / 100, kind});
     return patients;
 }
 
