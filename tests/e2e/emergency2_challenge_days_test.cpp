@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "e2e/emergency_play.h"
+#include "e2e/observer.h"
 
 namespace Emergency2ChallengeDays {
 
@@ -24,7 +25,7 @@ using namespace EmergencyPlay;
 
 class Emergency2ChallengeDay : public testing::TestWithParam<Shift> {};
 
-TEST_P(Emergency2ChallengeDay, IsWonByAPlayerWhoReadsTheScreen) { playAndWin(6, GetParam()); }
+TEST_P(Emergency2ChallengeDay, IsWonWithItsChallengeDone) { playAndWin(6, GetParam()); }
 
 // The frame of the shift where the drawer shows the day's icon.
 constexpr int kOpen = 30;
@@ -132,9 +133,8 @@ const Loss kLosses[] = {
     {14, "emergency2_c5", {{36, kSeat1, kStretcher}, {40, kNowhere, kStretcher}}, 262, 300},
 };
 
-// The lost icon's red; the banner of a lost day's result, which is not up
-// while the shift runs.
-constexpr Rgb kLost{210, 50, 50}, kTryAgain{200, 70, 60};
+// The lost icon's red.
+constexpr Rgb kLost{210, 50, 50};
 
 class Emergency2ChallengeDayLost : public testing::TestWithParam<Loss> {};
 
@@ -148,10 +148,12 @@ TEST_P(Emergency2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     const int open = kIntoTheShift + kOpen, lost = kIntoTheShift + loss.lost, result = kIntoTheShift + loss.result;
     play.shots = {open, lost};
     play.frames = result + 1;
+    KeshE2E::observe(dir, play, {.frames = {open, lost}, .values = KeshE2E::kShiftState});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, loss.level + "-lost", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     ASSERT_EQ(run.shots.at(open).width, 1024u);
-    EXPECT_EQ(KeshTest::findColour(run.shots.at(open), kTryAgain).count, 0) << "the shift still runs";
-    EXPECT_TRUE(drawerOpen(run.shots.at(lost)));
+    EXPECT_EQ(seen.text(open, "scene") + "|" + seen.text(open, "dialogs"), "game|") << "the shift still runs";
+    EXPECT_EQ(seen.text(lost, "drawer"), "true");
     EXPECT_GT(drawerPixels(run.shots.at(lost), kLost), 600) << "the lost icon";
     KeshSaved::expectChallengeLost(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), 6, loss.shift, 7);
 }

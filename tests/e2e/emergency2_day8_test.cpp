@@ -92,7 +92,7 @@ const Shift kDay8{12,
 #undef SHARDS
 #undef BANDS
 
-TEST(Emergency2Day8, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
+TEST(Emergency2Day8, IsWonAndItsSixMinigamesMastered) {
     const std::string saved = playAndWin(6, kDay8, rubbedBruises(170) + rubbedBruises(790));
     EXPECT_GE(KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 6, 12).stars, 2) << "two stars";
     expectMastered(saved, {"Stitches", "GlassShards", "Bruises", "Scratches", "EyeCheck", "Bandage"});

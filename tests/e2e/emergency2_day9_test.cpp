@@ -43,7 +43,7 @@ const Shift kDay9{13,
                   0,
                   true};
 
-TEST(Emergency2Day9, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
+TEST(Emergency2Day9, IsWonAndItsSixMinigamesMastered) {
     const std::string saved = playAndWin(6, kDay9, numbed(80) + temperatureTaken(374));
     expectMastered(saved, {"Injection", "Pills", "Heartbeat", "Thermometer", "Reflexes", "EarCheck"});
 }

@@ -26,7 +26,7 @@ Shift afterTheOpeningStory(Shift s) {
 
 class Emergency2Shift : public testing::TestWithParam<Shift> {};
 
-TEST_P(Emergency2Shift, APlayerWhoReadsTheScreenWinsIt) {
+TEST_P(Emergency2Shift, IsWonAndRecorded) {
     const Shift& s = GetParam();
     playAndWin(6, s.shift == 1 ? afterTheOpeningStory(s) : s);
 }

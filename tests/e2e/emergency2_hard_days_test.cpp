@@ -40,7 +40,7 @@ const Shift kDay9Hard{13,
                       true,
                       2};
 
-TEST(Emergency2HardDays, Day9PlayedHardIsWonByAPlayerWhoReadsTheScreen) {
+TEST(Emergency2HardDays, Day9PlayedHardIsWonAndRecordedAsHard) {
     const std::string saved = playAndWin(6, kDay9Hard, numbed(68) + temperatureTaken(379));
     EXPECT_EQ(savedDifficulty(saved), 2) << "played hard";
 }

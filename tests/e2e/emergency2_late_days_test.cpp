@@ -28,7 +28,7 @@ void PrintTo(const LateDay& d, std::ostream* os) { PrintTo(d.shift, os); }
 
 class Emergency2LateDay : public testing::TestWithParam<LateDay> {};
 
-TEST_P(Emergency2LateDay, APlayerWhoReadsTheScreenWinsItAndMastersItsMinigames) {
+TEST_P(Emergency2LateDay, IsWonAndItsMinigamesMastered) {
     const LateDay& day = GetParam();
     const std::string saved = playAndWin(6, day.shift);
     expectMastered(saved, day.mastered);

@@ -23,7 +23,7 @@ using namespace EmergencyPlay;
 
 class EmergencyChallengeDay : public testing::TestWithParam<Shift> {};
 
-TEST_P(EmergencyChallengeDay, APlayerWhoReadsTheScreenWinsIt) { playAndWin(5, GetParam()); }
+TEST_P(EmergencyChallengeDay, IsWonWithItsChallengeDone) { playAndWin(5, GetParam()); }
 
 // The days' first seven patients come alike: hurt wrists first, third,
 // fifth and seventh. Each wrist is sent to the stretcher, its splint and

@@ -16,7 +16,7 @@ using namespace EmergencyPlay;
 
 class EmergencyShift : public testing::TestWithParam<Shift> {};
 
-TEST_P(EmergencyShift, APlayerWhoReadsTheScreenWinsIt) { playAndWin(5, GetParam()); }
+TEST_P(EmergencyShift, IsWonAndRecorded) { playAndWin(5, GetParam()); }
 
 // The days that bring the crashes (story days 3 and 4) begin alike: seven
 // patients, two crashes among them, each sent on as her balloon asks and
@@ -132,8 +132,8 @@ TEST(EmergencyMouse, PeeksOutByTheRightWallAndAClickCatchesIt) {
     EXPECT_EQ(mouse(220), 0) << "hidden";
     EXPECT_GT(mouse(240), 200) << "peeking out";
     EXPECT_EQ(mouse(250), 0) << "caught";
-    EXPECT_TRUE(KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 5, 1).mouseFound)
-        << shiftRecord(saved, 5, 1);
+    const KeshSaved::DayRecord record = KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 5, 1);
+    EXPECT_TRUE(record.mouseFound) << record;
 }
 
 // A patient whose treatment is done while the desk's queue is full waits

@@ -21,7 +21,6 @@
 
 #include <cmath>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -122,17 +121,6 @@ inline bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(pictur
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
 
-// The episode's record of the shift in the saved profiles' text.
-inline std::string shiftRecord(const std::string& saved, int episode, int shift) {
-    const size_t sh = saved.find("[\"sh\"]");
-    const size_t own = sh == std::string::npos ? sh : saved.find("\n\t\t\t\t[" + std::to_string(episode) + "] = {", sh);
-    if (own == std::string::npos) return "";
-    std::smatch m;
-    const std::string records = saved.substr(own);
-    const std::regex entry("\n\t\t\t\t\t\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\}");
-    return std::regex_search(records, m, entry) ? std::string(m[0]) : "";
-}
-
 // The title's PLAY, Return for the day's level start on the map and Return
 // into the shift.
 inline const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
@@ -207,11 +195,11 @@ inline std::string playAndWin(int episode, const Shift& s, const std::string& mo
     EXPECT_GE(record.stars, 1) << s.level << " won with its first star\n" << saved;
     EXPECT_GT(KeshSaved::furthestOpen(kept), episode * 100 + s.shift) << "the next day open";
     if (s.open) {
-        EXPECT_TRUE(record.challengeDone) << "the challenge done: " << shiftRecord(saved, episode, s.shift);
+        EXPECT_TRUE(record.challengeDone) << "the challenge done: " << record;
         EXPECT_EQ(KeshSaved::diamonds(kept), 8) << "its diamond earned";
     } else {
         EXPECT_EQ(record.challengeDone, s.storyChallengeMet)
-            << s.level << "'s story challenge: " << shiftRecord(saved, episode, s.shift);
+            << s.level << "'s story challenge: " << record;
     }
     return saved;
 }

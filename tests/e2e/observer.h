@@ -556,6 +556,12 @@ inline Observed observed(const std::string& out) {
 }
 inline Observed observed(const GameRun& run) { return observed(run.result.out); }
 
+// The values that tell where a shift stands: the scene shown, its open
+// dialogs ("result" once the day is over) and whether the challenge's
+// drawer is open.
+inline const std::vector<std::pair<std::string, std::string>> kShiftState = {
+    {"scene", "scene()"}, {"dialogs", "dialogs()"}, {"drawer", "tostring(challengeBar.isOpen)"}};
+
 // The offset of frames counted from a shift's first frame, for the way in
 // of playAlongTheWayIn (firstFrame in frames of 50 ms) at frames of stepMs.
 constexpr int shiftOffset(int firstFrame, int stepMs) { return firstFrame * 50 / stepMs; }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -51,13 +52,11 @@ struct Step {
 // The data's colours (tools/gen-resource-data.py): the check mark's green,
 // the lost icon's red, the drawer, the banner of a lost day's result (which
 // is not up while the shift runs), and the diamond the result shows for a challenge met.
-constexpr Rgb kCheckMark{60, 180, 80}, kLost{210, 50, 50}, kDrawer{250, 240, 200},
-    kTryAgain{200, 70, 60}, kDiamond{90, 160, 225};
+constexpr Rgb kCheckMark{60, 180, 80}, kLost{210, 50, 50}, kDiamond{90, 160, 225};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
     return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
 }
-bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel(880, 40), kDrawer); }
 long diamondPixels(const RgbPicture& picture) {
     return findColour(KeshTest::partOf(picture, 480, 540, 60, 60), kDiamond, 3).count;
 }
@@ -93,6 +92,7 @@ KeshE2E::GameRun playDay(const KeshTest::TempDir& dir, int shift, const std::str
         play.input += click(f, step.place);
     }
     int last = 0;
+    KeshE2E::observe(dir, play, {.frames = shots, .values = KeshE2E::kShiftState, .offset = kIntoTheShift});
     for (int& frame : shots) {
         frame += kIntoTheShift;
         last = std::max(last, frame);
@@ -195,19 +195,20 @@ const Day kDays[] = {
 
 class Physio2ChallengeDay : public testing::TestWithParam<Day> {};
 
-TEST_P(Physio2ChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
+TEST_P(Physio2ChallengeDay, IsWonWithItsChallengeDone) {
     const Day& day = GetParam();
     KeshTest::TempDir dir;
     std::vector<int> shots = {kOpen, day.result};
     if (day.done) shots.push_back(day.done);
     const KeshE2E::GameRun run = playDay(dir, day.shift, day.level, day.steps, shots);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& open = run.shots.at(kOpen);
     ASSERT_EQ(open.width, 1024u);
-    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_EQ(seen.text(kOpen, "drawer"), "true");
     EXPECT_GT(iconPixels(open, day.icon), 600) << "the day's icon";
     if (day.done) {
         const RgbPicture& done = run.shots.at(day.done);
-        EXPECT_TRUE(drawerOpen(done));
+        EXPECT_EQ(seen.text(day.done, "drawer"), "true");
         EXPECT_GT(iconPixels(done, kCheckMark), 300) << "the challenge met";
     }
     const RgbPicture& result = run.shots.at(day.result);
@@ -252,10 +253,11 @@ TEST_P(Physio2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     std::vector<int> shots = {kOpen, loss.result};
     if (loss.lost) shots.push_back(loss.lost);
     const KeshE2E::GameRun run = playDay(dir, loss.shift, loss.level + "-lost", loss.steps, shots);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     ASSERT_EQ(run.shots.at(kOpen).width, 1024u);
-    EXPECT_EQ(findColour(run.shots.at(kOpen), kTryAgain).count, 0) << "the shift still runs";
+    EXPECT_EQ(seen.text(kOpen, "scene") + "|" + seen.text(kOpen, "dialogs"), "game|") << "the shift still runs";
     if (loss.lost) {
-        EXPECT_TRUE(drawerOpen(run.shots.at(loss.lost)));
+        EXPECT_EQ(seen.text(loss.lost, "drawer"), "true");
         EXPECT_GT(iconPixels(run.shots.at(loss.lost), kLost), 600) << "the lost icon";
     }
     const RgbPicture& result = run.shots.at(loss.result);

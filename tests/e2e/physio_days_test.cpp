@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -139,7 +138,7 @@ int wallet(const std::string& saved) { return KeshSaved::money(KeshSaved::savedP
 class PhysioShift : public testing::TestWithParam<Shift> {};
 
 // Each of these days has its challenge met too ("hcc" in its record).
-TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
+TEST_P(PhysioShift, IsWonAndRecorded) {
     const Shift& s = GetParam();
     KeshTest::TempDir dir;
     const std::string saved = playDay(dir, 3, s.shift, s.level, stepClicks(s), s.frames);
@@ -317,17 +316,11 @@ std::vector<Stage> stagesOf(const std::string& kind) {
     return {};
 }
 
-// The day's patients: the frame each comes in at the door (the level's
-// triggers' delays added up) and her kind.
+// The day's patients: the frame each comes in at the door (as the game's
+// loader schedules the level) and her kind.
 std::vector<std::pair<int, std::string>> patientsOf(const std::string& level) {
-    const std::string script = KeshTest::readFile(KeshTest::sourceDir() + "/data/script/levels/" + level + ".lua");
     std::vector<std::pair<int, std::string>> patients;
-    const std::regex trigger("(?:\\{ |physioPatient\\()(\\d+), \"(\\w+)\"");
-    int ms = 0;
-    for (auto it = std::sregex_iterator(script.begin(), script.end(), trigger); it != std::sregex_iterator(); ++it) {
-        ms += std::stoi((*it)[1]);
-        patients.push_back({ms / 100, (*it)[2]});
-    }
+    for (const auto& [ms, kind] : KeshE2E::scheduledPatients(level)) patients.push_back({ms / 100, kind});
     return patients;
 }
 
@@ -478,7 +471,7 @@ class PhysioEpisodeFourDay : public testing::TestWithParam<Day> {};
 // result shows so: the reward's diamond beside the money is lit. The
 // episode's last day goes on to its end at the reception, whose click
 // leads to the map with episode 5 open.
-TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
+TEST_P(PhysioEpisodeFourDay, IsWonAndRecorded) {
     const Day& d = GetParam();
     const DayPlan plan = planOf(d.level);
     KeshTest::TempDir dir;

@@ -32,7 +32,6 @@
 #include <cmath>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,18 +78,11 @@ int walkFrames(Point a, Point b) {
     return int(std::ceil(std::hypot(a.first - b.first, a.second - b.second) / 70.0));
 }
 
-// The day's patients as its level script brings them: the frame (from
+// The day's patients as the game's loader schedules its level: the frame (from
 // the shift's start) each comes in, and her kind.
 std::vector<std::pair<int, std::string>> patientsOf(const std::string& level) {
-    const std::string script =
-        KeshTest::readFile(KeshTest::sourceDir() + "/data/script/levels/" + level + ".lua");
     std::vector<std::pair<int, std::string>> patients;
-    const std::regex entry("\\{ (\\d+), \"(\\w+)\" \\}");
-    int frame = 0;
-    for (auto it = std::sregex_iterator(script.begin(), script.end(), entry); it != std::sregex_iterator(); ++it) {
-        frame += std::stoi((*it)[1]) / 100;
-        patients.emplace_back(frame, (*it)[2]);
-    }
+    for (const auto& [ms, kind] : KeshE2E::scheduledPatients(level)) patients.emplace_back(ms / 100, kind);
     return patients;
 }
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,11 @@ struct DayRecord {
     int timesPlayed = -1000;  // "ntsf"
     bool challengeDone = false, mouseFound = false, unlockShown = false;  // "hcc", "fms", "sua"
 };
+// A record as a failed check shows it.
+inline std::ostream& operator<<(std::ostream& os, const DayRecord& d) {
+    return os << "{ hhs = " << d.best << ", hssa = " << d.stars << ", ntsf = " << d.timesPlayed
+              << ", hcc = " << d.challengeDone << ", fms = " << d.mouseFound << ", sua = " << d.unlockShown << " }";
+}
 
 // The profile store as the game saved it.
 struct SavedPlayers {

@@ -161,7 +161,7 @@ const Day kDays[] = {
 
 class WardChallengeDay : public testing::TestWithParam<Day> {};
 
-TEST_P(WardChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
+TEST_P(WardChallengeDay, IsWonWithItsChallengeDone) {
     const Day& day = GetParam();
     KeshTest::TempDir dir;
     std::string records;

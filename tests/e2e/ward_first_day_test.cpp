@@ -18,7 +18,6 @@
 
 #include <iterator>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,6 +26,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/observer.h"
+#include "e2e/saved_state.h"
 
 namespace WardFirstDay {
 
@@ -61,18 +61,6 @@ std::string theDay() {
         input += clickOn(f + 35, kDeskX, kDeskY);
     }
     return input + "frame " + std::to_string(kResult) + " key return\n";
-}
-
-// A number of episode 2's first day in the saved profile: its table within
-// the second episode's table of "sh".
-int firstDayNumber(const std::string& saved, const std::string& field) {
-    const size_t sh = saved.find("[\"sh\"]");
-    const size_t two = sh == std::string::npos ? sh : saved.find("[2] = {", saved.find("[15] = {", sh));
-    if (two == std::string::npos) return -1;
-    const size_t day = saved.find("[1] = {", two);
-    std::smatch m;
-    const std::string record = saved.substr(day, saved.find('}', day) - day);
-    return std::regex_search(record, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1;
 }
 
 struct Difficulty {
@@ -111,9 +99,10 @@ TEST_P(WardFirstDayPlayed, IsWonWithItsPatientsAndOpensTheNextDay) {
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     // The lamp's 100 (once, however often it is clicked) and at least 35
     // from the patients: the third star.
-    EXPECT_GE(firstDayNumber(saved, "hhs"), 135) << saved;
-    EXPECT_LT(firstDayNumber(saved, "hhs"), 200) << saved;
-    EXPECT_EQ(firstDayNumber(saved, "hssa"), 3) << saved;
+    const KeshSaved::DayRecord first = KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 2, 1);
+    EXPECT_GE(first.best, 135) << saved;
+    EXPECT_LT(first.best, 200) << saved;
+    EXPECT_EQ(first.stars, 3) << saved;
     EXPECT_NE(saved.find("[\"hcc\"] = true"), std::string::npos) << "the story challenge met";
     EXPECT_NE(saved.find("[\"_unlockedShift\"] = 3,"), std::string::npos) << "day 3 open";
 }

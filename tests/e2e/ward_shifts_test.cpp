@@ -19,11 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/saved_state.h"
 
 namespace WardShifts {
 
@@ -92,18 +92,6 @@ std::string playTheDay(const Day& d) {
     return in + clickAt(d.result, kContinueX, kContinueY);
 }
 
-// The record of episode 2's day in the saved profile's text: the day's
-// table within the second episode's table of "sh".
-std::string episodeTwoRecord(const std::string& saved, int day) {
-    const size_t sh = saved.find("[\"sh\"]");
-    if (sh == std::string::npos) return "";
-    const size_t two = saved.find("[2] = {", saved.find("[15] = {", sh));
-    if (two == std::string::npos) return "";
-    const size_t at = saved.find("[" + std::to_string(day) + "] = {", two + 7);
-    if (at == std::string::npos) return "";
-    return saved.substr(at, saved.find('}', at) - at);
-}
-
 class WardShift : public testing::TestWithParam<Day> {};
 
 TEST_P(WardShift, AHabitOfReadingTheScreenWinsIt) {
@@ -127,19 +115,18 @@ TEST_P(WardShift, AHabitOfReadingTheScreenWinsIt) {
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, d.level, play);
     ASSERT_EQ(run.picture.width, 1024u);
 
-    const std::string record = episodeTwoRecord(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), d.day);
-    std::smatch stars;
-    ASSERT_TRUE(std::regex_search(record, stars, std::regex("\\[\"hssa\"\\] = (\\d+)"))) << record;
-    EXPECT_GE(std::stoi(stars[1]), 1) << "won: " << record;
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
+    const KeshSaved::DayRecord record = KeshSaved::dayRecord(profile, 2, d.day);
+    EXPECT_GE(record.stars, 1) << "won: " << record;
     // Day 3's quick bonuses (gestures ended in time), day 4's "ALWAYS A NEW
     // PATIENT" (the habit does no two steps in a row on one patient): the
     // profile keeps the challenge met.
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_EQ(saved.find("[\"hcc\"] = true") != std::string::npos, d.challenge);
+    EXPECT_EQ(record.challengeDone, d.challenge) << record;
     // The next story day open: day 4 after day 3, day 6 after day 4 (past
     // the challenge day 5).
     const int next = d.day + (d.day % 3 == 1 ? 2 : 1);
-    EXPECT_NE(saved.find("[\"_unlockedShift\"] = " + std::to_string(next) + ","), std::string::npos) << saved;
+    EXPECT_EQ(KeshSaved::furthestOpen(profile), 200 + next) << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(WardShiftsEndToEnd, WardShift, testing::ValuesIn(kDays),

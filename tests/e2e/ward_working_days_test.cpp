@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <regex>
 #include <string>
 
 #include "e2e/e2e_data.h"
 #include "e2e/observer.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 #include "e2e/ward_habit.h"
 
 namespace WardWorkingDays {
@@ -44,12 +44,6 @@ std::string profileBefore(const Day& d) {
            ", _episodeId = 2, _shiftId = " + std::to_string(d.shift) +
            ", neverShowHints = { \"CHALLENGE_MAP_START\" }, m = { [\"\"] = 1000 }, " +
            KeshE2E::episodeRecordsAfterTheFirst(days);
-}
-
-// The number in a saved profile's field; -1000 when it has none.
-int savedNumber(const std::string& saved, const std::string& field) {
-    std::smatch m;
-    return std::regex_search(saved, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1000;
 }
 
 // The way in: the title's PLAY, Return for the level start, Return into the
@@ -93,14 +87,14 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     // leave with fewer hearts), pills with water fetched (day 9), treatments
     // within one minute (days 10 and 15), the metres walked (day 12), patients
     // entertained where the heroine works (day 13). The profile keeps it met.
-    EXPECT_NE(saved.find("[\"hcc\"] = true"), std::string::npos) << saved;
+    const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
+    EXPECT_TRUE(KeshSaved::dayRecord(profile, 2, d.shift).challengeDone) << saved;
     if (!last) {
-        EXPECT_EQ(savedNumber(saved, "_unlockedShift"), d.shift + (d.shift % 3 == 1 ? 2 : 1))
+        EXPECT_EQ(KeshSaved::furthestOpen(profile), 200 + d.shift + (d.shift % 3 == 1 ? 2 : 1))
             << "the next story day open: " << saved;
         return;
     }
-    EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 3) << saved;
-    EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1) << saved;
+    EXPECT_EQ(KeshSaved::furthestOpen(profile), 301) << saved;
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     EXPECT_EQ(seen.text(story, "scene"), "roam") << "the story at the reception";
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
