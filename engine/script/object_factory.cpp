@@ -80,7 +80,12 @@ void SetupKeyWatch::finish(const LuaVar& object) {
         const std::string key = it.key.toString().bytes();
         if (key == "class" || read.count(key)) continue;
         const std::string meant = misspeltKey(key, read);
-        if (meant.empty() || !named.insert(className.bytes() + "\n" + key).second) continue;
+        if (meant.empty()) continue;
+        // A function under a name of its own may be a callback raised by
+        // name later on ("onTaskFinished" beside a read "onTaskFinish"):
+        // only a slip of the fingers is named there.
+        if (it.value.isCallable() && !isSlipOf(key, meant)) continue;
+        if (!named.insert(className.bytes() + "\n" + key).second) continue;
         outputDebugText(describeSetup(setup_, object) + ": the setup key \"" + utf8string(key) + "\" is not read by its class; did you mean \"" +
                         utf8string(meant) + "\"?\n");
     }

@@ -60,14 +60,20 @@ long iconPixels(const RgbPicture& picture, Rgb colour) {
 long diamondPixels(const RgbPicture& picture) {
     return findColour(KeshTest::partOf(picture, 480, 540, 60, 60), kDiamond, 3).count;
 }
-// The width of the white line under the result's window: its title
-// "CHALLENGE", or the challenge missed named across the window.
-unsigned challengeLineWidth(const RgbPicture& picture) {
-    return findColour(KeshTest::partOf(picture, 0, 660, 1024, 80), Rgb{255, 255, 255}, 10).width();
+// Whether the result names the challenge missed ("CHALLENGE MISSED: ...")
+// among the texts shown in that frame.
+bool namesTheChallengeMissed(const KeshE2E::Observed& seen, int frame) {
+    return seen.text(frame, "texts").find("CHALLENGE MISSED: ") != std::string::npos;
 }
 
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
+// The shift's state, and the texts shown.
+const std::vector<std::pair<std::string, std::string>> kStateAndTexts = [] {
+    auto values = KeshE2E::kShiftState;
+    values.push_back({"texts", "shownTexts()"});
+    return values;
+}();
 const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
 
 std::string click(int f, Place place) {
@@ -92,7 +98,7 @@ KeshE2E::GameRun playDay(const KeshTest::TempDir& dir, int shift, const std::str
         play.input += click(f, step.place);
     }
     int last = 0;
-    KeshE2E::observe(dir, play, {.frames = shots, .values = KeshE2E::kShiftState, .offset = kIntoTheShift});
+    KeshE2E::observe(dir, play, {.frames = shots, .values = kStateAndTexts, .offset = kIntoTheShift});
     for (int& frame : shots) {
         frame += kIntoTheShift;
         last = std::max(last, frame);
@@ -213,7 +219,7 @@ TEST_P(Physio2ChallengeDay, IsWonWithItsChallengeDone) {
     }
     const RgbPicture& result = run.shots.at(day.result);
     EXPECT_GT(diamondPixels(result), 200) << "the day's diamond on the result";
-    EXPECT_LT(challengeLineWidth(result), 300u) << "the title CHALLENGE alone";
+    EXPECT_FALSE(namesTheChallengeMissed(seen, day.result)) << seen.text(day.result, "texts");
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_TRUE(KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 4, day.shift).challengeDone)
         << "the day completed\n" << saved;
@@ -262,7 +268,7 @@ TEST_P(Physio2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     }
     const RgbPicture& result = run.shots.at(loss.result);
     EXPECT_EQ(diamondPixels(result), 0) << "no diamond";
-    EXPECT_GT(challengeLineWidth(result), 600u) << "the challenge missed named";
+    EXPECT_TRUE(namesTheChallengeMissed(seen, loss.result)) << seen.text(loss.result, "texts");
     KeshSaved::expectChallengeLost(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), 4, loss.shift,
                                    diamonds(KeshE2E::episodeProfileAt(4, loss.shift)));
 }

@@ -95,8 +95,12 @@ std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const 
     // The longer plays (a shift of a minute and more, or one with a story
     // after it) on a loaded machine.
     if (frames > 600 || more > 0) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
+    // The texts shown too, in the frames kept.
+    std::vector<int> watched = shots;
+    watched.push_back(frames + 60 + more);
     KeshE2E::observe(dir, play,
-                     {.frames = {frames + 60 + more}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}, .offset = into});
+                     {.frames = watched, .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"texts", "shownTexts()"}},
+                      .offset = into});
     KeshE2E::GameRun played = KeshE2E::playTheData(dir, level, play);
     EXPECT_EQ(played.picture.width, 1024u);
     if (run) {
@@ -672,7 +676,6 @@ TEST(PhysioChallengeDayLost, TwoPacksOnTheTrayLoseDayEleven) {
 // place of its title "CHALLENGE", names the challenge missed ("CHALLENGE MISSED:
 // EARN 6 QUICK HEARTS", a line across the window's width).
 TEST(PhysioChallengeDayLost, DayTwoWithItsStarButTooFewQuickHeartsNamesTheChallenge) {
-    constexpr Rgb kTitle{255, 255, 255};
     const Shift s{2, "physio_c1", 460,
                   {{38, kChair1, kTreadmill}, {50, kNowhere, kTreadmill}, {68, kChair1, kWeights}, {80, kNowhere, kWeights},
                    {98, kChair1, kTable}, {110, kNowhere, kTable}, {128, kChair1, kWeights}, {158, kNowhere, kWeights},
@@ -686,8 +689,9 @@ TEST(PhysioChallengeDayLost, DayTwoWithItsStarButTooFewQuickHeartsNamesTheChalle
     expectChallengeLost(saved, s.shift);
     EXPECT_GE(KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 3, 2).best, 20)
         << "the star's score reached\n" << saved;
-    const KeshTest::ColourArea title = KeshTest::findColour(KeshTest::partOf(result, 0, 660, 1024, 80), kTitle, 10);
-    EXPECT_GT(title.width(), 600u) << "the challenge missed named under the window";
+    const std::string texts = KeshE2E::observed(run).text(440, "texts");
+    EXPECT_NE(texts.find("CHALLENGE MISSED: EARN 6 QUICK HEARTS"), std::string::npos)
+        << "the challenge missed named on the result: " << texts;
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioChallengeDay, testing::ValuesIn(kChallengeDays),

@@ -125,7 +125,7 @@ local function over(a, b)
 end
 local function screenRect() return { 0, 0, Kesh.getUnitWidth(), Kesh.getUnitHeight() } end
 local function format(r) return string.format("(%d,%d %d,%d)", r[1], r[2], r[3], r[4]) end
-function layoutFaults(rootName)
+function shopAndMapFaults(rootName)
     local root = rootName and node(rootName) or shownScene()
     if not root then return "no " .. tostring(rootName) end
     local items, panels, faults = {}, {}, {}
@@ -319,7 +319,7 @@ TEST_P(ShopAndMapLayouts, EveryTextAndButtonLiesWholeInItsPanelAndApart) {
     KeshE2E::Watch watch{.frames = {screen.judge, screen.judgeAgain},
                          .values = {{"shows", screen.shows},
                                     {"height", "math.floor(Kesh.getUnitHeight() + 0.5)"},
-                                    {"faults", std::string("layoutFaults(") +
+                                    {"faults", std::string("shopAndMapFaults(") +
                                                    (*screen.root ? "'" + std::string(screen.root) + "'" : "") + ")"},
                                     {"own", screen.ownCheck}}};
     KeshE2E::observe(dir, play, watch);
