@@ -44,9 +44,17 @@ inline HeroineLook heroineIn(const KeshTest::RgbPicture& picture, unsigned fromX
     const KeshTest::ColourArea face = findColour(head, kHeroineSkin, 6), hair = findColour(head, kHeroineHair, 6);
     const int shift = int(face.left + face.right) - int(hair.left + hair.right), turned = int(scaled(3));
     look.facing = !face.count ? Facing::Up : shift < -turned ? Facing::Left : shift > turned ? Facing::Right : Facing::Down;
+    // Her shoes: the first row of their white below her dress and the few
+    // rows of their height from it (both feet stand on one line, a step only
+    // moves them apart), so that something white further down (a station's
+    // bubble just below her) is not read as a foot.
     const unsigned feetTop = look.dress.bottom, feetHeight = std::min(scaled(30), picture.height - feetTop);
-    const KeshTest::ColourArea shoes =
+    KeshTest::ColourArea shoes =
         findColour(KeshTest::partOf(picture, left, feetTop, width, feetHeight), kHeroineShoes, 4);
+    if (shoes.count)
+        shoes = findColour(KeshTest::partOf(picture, left, feetTop + shoes.top, width,
+                                            std::min(scaled(6), feetHeight - shoes.top)),
+                           kHeroineShoes, 4);
     look.walking = shoes.width() > scaled(18);
     look.gloves = findColour(KeshTest::partOf(picture, left, look.dress.top, width, look.dress.height()),
                              kHeroineGloves, 6)
