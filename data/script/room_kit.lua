@@ -95,8 +95,9 @@ local function triggerOf(patient, entry)
 end
 
 -- The kinds of day a room offers: name = { patient = function(delay, kind)
--- (its patient trigger), frame = function(shift, triggers) (puts them
--- into the level) }.
+-- (its patient trigger), patients = the day's own list (written as a
+-- shift's), whose patients come before the shift's, frame =
+-- function(shift, triggers) (puts them into the level) }.
 shiftDays = {}
 
 local current
@@ -126,6 +127,7 @@ function shift(description)
     current = { description = description, patient = patient, where = where }
     local function place(patients)
         local triggers = {}
+        for _, each in ipairs(day and day.patients or {}) do triggers[#triggers + 1] = triggerOf(patient, each) end
         for i, each in ipairs(tableOf(where, "the shift", "patients", patients)) do
             if type(each) == "table" then
                 triggers[#triggers + 1] = triggerOf(patient, each)

@@ -207,14 +207,10 @@ end
 -- wrists first, third and fifth, a cut and a broken arm between them),
 -- then the day's own.
 shiftDays.stocked = {
-    frame = function(shift, patients)
+    patients = { { 1000, "wrist" }, { 3000, "cut" }, { 3000, "wrist" }, { 4000, "fracture" }, { 6000, "wrist" } },
+    frame = function(shift, triggers)
         stockDispensers(levelDesc, shift.stock)
-        levelDesc.triggers = {}
-        for _, entry in ipairs({ { 1000, "wrist" }, { 3000, "cut" }, { 3000, "wrist" }, { 4000, "fracture" },
-                                 { 6000, "wrist" } }) do
-            table.insert(levelDesc.triggers, { trigger = "patient", delay = entry[1], kind = entry[2] })
-        end
-        for _, patient in ipairs(patients) do table.insert(levelDesc.triggers, patient) end
+        levelDesc.triggers = triggers
     end,
 }
 
