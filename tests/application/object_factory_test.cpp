@@ -213,8 +213,11 @@ TEST_F(ObjectFactoryTest, MisspeltSetupKeysAreNamedOnce) {
         {"{ class = 'TestSprite', scale = 2, x = 1 }", ""},                  // properties
         {"{ class = 'TestSprite', onDone = function() end }", ""},           // a callback of the script's own
         // A function too: a misspelt callback is never called.
-        {"{ class = 'TestSprite', scalee = function() end }",
-         "TestSprite ([string \"Run From String\"]:1): the setup key \"scalee\" is not read by its class; did you "
+        // A function under a longer name is an actor's callback raised by
+        // name later ("onTaskFinished" beside "onTaskFinish"): quiet.
+        {"{ class = 'TestSprite', scaled = function() end }", ""},
+        {"{ class = 'TestSprite', scael = function() end }",
+         "TestSprite ([string \"Run From String\"]:1): the setup key \"scael\" is not read by its class; did you "
          "mean \"scale\"?\n"},
     };
     for (const Case& c : cases) {

@@ -213,7 +213,7 @@ TEST_F(ImageResourceTest, FontResourcesBuildLayeredFonts) {
 // without it.
 TEST_F(ImageResourceTest, AFontThatDoesNotLoadSaysWhyOnce) {
     write("fonts/nil.lua", "return nil");
-    write("fonts/holed.lua", "return { layers = { { file = \"missing.png\" } } }");
+    write("fonts/holed.lua", "return { layers = { { file = \"missing.png\" } }, chars = { { c = 65, sw = 4, sh = 4, width = 5 } } }");
     loadList("list.lua", R"(resourceList = {
         ["fonts/gone.lua"] = { class = "Font", id = "gone", sections = "ui" },
         ["fonts/nil.lua"] = { class = "Font", id = "nil", sections = "ui" },
