@@ -6,7 +6,8 @@
 // next start does not play it again, and the map's book plays it again.
 //
 // Frames are 100 ms; the film starts a little after 4 s and lasts 12 s,
-// shown at twice its 512 x 192 from y = 192.
+// shown at twice its 512 x 192 in the middle of the screen's height
+// (from y = 192 on a 4:3 screen).
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,11 @@ KeshE2E::Play firstStart(int frames, std::string input, std::vector<int> shots) 
 }
 
 // Whether the picture shows the film: its sky, roof and wall where the
-// generator drew them.
-bool showsTheFilm(const KeshTest::RgbPicture& p) {
-    return near(p.pixel(40, 412), kLowSky, kFilmTolerance) && near(p.pixel(680, 292), kRoof, kFilmTolerance) &&
-           near(p.pixel(800, 332), kWall, kFilmTolerance);
+// generator drew them, the film's top at filmTop and pixels per unit.
+bool showsTheFilm(const KeshTest::RgbPicture& p, double filmTop = 192, double scale = 1) {
+    const auto at = [&](int x, int y) { return p.pixel(unsigned(x * scale), unsigned(filmTop + (y - 192) * scale)); };
+    return near(at(40, 412), kLowSky, kFilmTolerance) && near(at(680, 292), kRoof, kFilmTolerance) &&
+           near(at(800, 332), kWall, kFilmTolerance);
 }
 
 // The credits' white letters over the film's left and middle (the
@@ -111,6 +113,23 @@ TEST(IntroFilmEndToEnd, AClickDuringTheFilmSkipsToTheMapAndTheNextStartGoesStrai
         dir, "again", firstStart(251, "frame 195 click 512 180\nframe 205 click 137 280\nframe 214 click 392 450\n", {65, 250}));
     EXPECT_FALSE(showsTheFilm(again.shots.at(65)));
     EXPECT_TRUE(showsTheFilm(again.shots.at(250)));
+}
+
+// In a 16:9 window (576 units high) the film lies in the middle of the
+// screen's height, with bars as high above as below it, also when the
+// window took that shape while the film was playing.
+TEST(IntroFilmEndToEnd, AWideWindowShowsTheFilmInTheMiddleOfItsHeight) {
+    for (const char* when : {"1", "50"}) {
+        KeshTest::TempDir dir;
+        const KeshE2E::GameRun run = KeshE2E::playTheData(
+            dir, "wide", firstStart(61, std::string("frame ") + when + " resize 1280 720\n", {60}));
+        const KeshTest::RgbPicture& shot = run.shots.at(60);
+        ASSERT_EQ(shot.width, 1280u) << when;
+        // (576 - 384) / 2 = 96 units, 120 pixels, above and below.
+        EXPECT_TRUE(showsTheFilm(shot, 120, 1.25)) << when;
+        EXPECT_EQ(otherThan(shot, 0, 0, 1280, 118, kBlack), 0) << when;
+        EXPECT_EQ(otherThan(shot, 0, 602, 1280, 118, kBlack), 0) << when;
+    }
 }
 
 }  // namespace IntroFilm

@@ -3,7 +3,8 @@
 -- when the player watches the story again from the map. The room scene
 -- frames the screen with two black bars and keeps the room hidden while
 -- the film (video/intro_leaves_falling.ogv, made by
--- tools/gen-intro-film.py) plays between them at twice its size, with the
+-- tools/gen-intro-film.py) plays between them at twice its size, in the
+-- middle of the screen's height, with the
 -- credits over it at their own size. At its end the scene queues "intro_enter_hospital" and
 -- starts again: the room shows close up on the desk, the heroine walks in
 -- from the right to her place beside it, and a line tells what is ahead.
@@ -41,6 +42,13 @@ local function playFilm(room)
     local video = stage:addComponent({ class = "TheoraVideo", name = "video/intro.ogv", file = film,
                                        x = 0, y = 192, anchor = "topLeft", scale = 2 })
     if not video then return false end
+    -- In the middle of the screen's height (192 on a 4:3 screen), also
+    -- after the window changes its shape.
+    -- (The video's own tick plays it: a node beside it keeps its place.)
+    local function place() video.y = (Kesh.getUnitHeight() - 384) / 2 end
+    place()
+    local keeper = stage:addComponent({ class = "GameNode", name = "filmPlace" })
+    if keeper then keeper.onTick = place end
     -- The room's floor, which is none of its layers, goes too: the bars
     -- about the film are black.
     local floor = room:getChild("floor")
