@@ -70,8 +70,18 @@ def branding_shape(kind, x, y, cx, cy, r):
         return abs(dx) + abs(dy) <= r
     if kind == 'cross':
         return (abs(dx) <= r // 3 and abs(dy) <= r) or (abs(dy) <= r // 3 and abs(dx) <= r)
-    # A book: two pages with a spine between them.
-    return abs(dy) <= r * 3 // 4 and abs(dx) <= r and abs(dx) > r // 12
+    # An open book: two pages with a spine between them, their edges
+    # dipping towards the spine, each with lines of writing.
+    ax = abs(dx)
+    if ax > r or ax <= r // 12:
+        return False
+    dip = (r - ax) // 6
+    top, bottom = dip - r * 3 // 4, dip + r * 3 // 4
+    if not top <= dy <= bottom:
+        return False
+    step = max(4, r // 5)
+    writing = r // 4 <= ax <= r * 7 // 8 and top + step // 2 < dy < bottom - step // 2
+    return not (writing and (dy - top) % step < max(1, step // 3))
 ARROW_COLOUR = (255, 230, 200, 60)
 
 
