@@ -114,6 +114,7 @@ TEST(Emergency2Opening, TheStoryTellsWhatComesThenTheFirstShiftShowsItsIcons) {
     const int story = kIntoTheShift + 20, begun = kIntoTheShift + kOpeningStory + 40;
     play.shots = {story, begun};
     play.frames = begun + 10;
+    KeshE2E::observe(dir, play, {.frames = play.shots, .values = KeshE2E::kShiftState});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency2_1", play);
     const RgbPicture& told = run.shots.at(story);
     ASSERT_EQ(told.width, 1024u);
@@ -123,7 +124,7 @@ TEST(Emergency2Opening, TheStoryTellsWhatComesThenTheFirstShiftShowsItsIcons) {
 
     const RgbPicture& shot = run.shots.at(begun);
     EXPECT_TRUE(KeshTest::near(shot.pixel(300, 740), Rgb{60, 70, 120})) << "the shift's head-up display";
-    EXPECT_TRUE(drawerOpen(shot));
+    EXPECT_TRUE(KeshE2E::drawerOpen(run, begun));
     EXPECT_GT(drawerPixels(shot, Rgb{110, 190, 150}), 600) << "the story challenge's icon";
     EXPECT_GT(findColour(KeshTest::partOf(shot, 95, 460, 70, 60), Rgb{200, 60, 60}, 12).count, 40)
         << "the stretcher's icon in the balloon";

@@ -151,10 +151,11 @@ TEST_P(EmergencyChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     play.input += "frame " + std::to_string(result + 10) + " key return\n";
     play.shots = {kIntoTheShift + loss.lost};
     play.frames = result + 70;
+    KeshE2E::observe(dir, play, {.frames = play.shots, .values = KeshE2E::kShiftState});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, loss.level + "-lost", play);
     const RgbPicture& lost = run.shots.at(kIntoTheShift + loss.lost);
     ASSERT_EQ(lost.width, 1024u);
-    EXPECT_TRUE(drawerOpen(lost));
+    EXPECT_TRUE(KeshE2E::drawerOpen(run, kIntoTheShift + loss.lost));
     EXPECT_GT(drawerPixels(lost, kLost), 600) << "the lost icon";
     KeshSaved::expectChallengeLost(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), 5, loss.shift, 7);
 }

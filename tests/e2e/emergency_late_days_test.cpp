@@ -75,9 +75,6 @@ const Shift kDays[] = {
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyLateDay, testing::ValuesIn(kDays),
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
 
-// The reception's wooden floor, where the episode's end plays.
-constexpr Rgb kReceptionFloor{140, 115, 76};
-
 // The episode's last day: eleven patients, every step begun soon after the
 // patient reached her station earns a quick bonus (51 points); the result
 // continued, the episode's end plays at the reception, and its click leads
@@ -103,9 +100,10 @@ TEST(EmergencyLastDay, IsWonAndTheEpisodesEndOpensEpisodeSix) {
     KeshE2E::Play play = shiftPlay(last);
     const int story = kIntoTheShift + last.frames + 50;
     play.input += "frame " + std::to_string(story + 10) + " click 512 384\n";
-    play.shots = {story};
     play.frames = story + 70;
-    KeshE2E::observe(dir, play, {.frames = {play.frames}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
+    KeshE2E::observe(dir, play,
+                     {.frames = {story, play.frames},
+                      .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"room", "roomName()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, last.level, play);
     ASSERT_EQ(run.picture.width, 1024u);
 
@@ -114,8 +112,9 @@ TEST(EmergencyLastDay, IsWonAndTheEpisodesEndOpensEpisodeSix) {
     EXPECT_GE(KeshSaved::dayRecord(profile, 5, last.shift).stars, 1) << saved;
     EXPECT_TRUE(KeshSaved::dayRecord(profile, 5, last.shift).challengeDone) << saved;
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 601) << saved;
-    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
-    EXPECT_EQ(KeshE2E::observed(run).text(play.frames, "shown").rfind("map:", 0), 0u) << "on the map after the story";
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(story, "shown") + " in " + seen.text(story, "room"), "roam: in reception") << "the story";
+    EXPECT_EQ(seen.text(play.frames, "shown").rfind("map:", 0), 0u) << "on the map after the story";
 }
 
 // The white letters of a line over the middle of the department's upper

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -110,13 +111,13 @@ inline std::string wind(int frame) {
     return lines + onCircle(frame + 9, -370) + at(frame + 10, "lbuttonup", kCircleX - 27, kCircleY - kRadius);
 }
 
-// The data's colours (tools/gen-resource-data.py): the check mark's green,
-// the challenge bar's open drawer.
-constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200};
+// The data's colours (tools/gen-resource-data.py): the check mark's green.
+constexpr Rgb kCheckMark{60, 180, 80};
+// The pixels of the colour on the challenge bar's drawer, where the day's
+// icon shows.
 inline long drawerPixels(const RgbPicture& picture, Rgb colour) {
     return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
 }
-inline bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel(880, 40), kDrawer); }
 
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
@@ -175,16 +176,17 @@ inline std::string playAndWin(int episode, const Shift& s, const std::string& mo
     if (difficulty != std::string::npos)
         profile.replace(difficulty, medium.size(), "[\"_difficulty\"] = " + std::to_string(s.difficulty) + ",");
     KeshE2E::writeSavedPlayers(dir, profile);
-    const KeshE2E::Play play = shiftPlay(s, more);
+    KeshE2E::Play play = shiftPlay(s, more);
+    KeshE2E::observe(dir, play, {.frames = play.shots, .values = KeshE2E::kShiftState});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level, play);
     EXPECT_EQ(run.picture.width, 1024u);
     if (s.open) {
         const RgbPicture& open = run.shots.at(kIntoTheShift + s.open);
-        EXPECT_TRUE(drawerOpen(open));
+        EXPECT_TRUE(KeshE2E::drawerOpen(run, kIntoTheShift + s.open));
         EXPECT_GT(drawerPixels(open, s.icon), 600) << "the day's icon";
         if (s.done) {
             const RgbPicture& done = run.shots.at(kIntoTheShift + s.done);
-            EXPECT_TRUE(drawerOpen(done));
+            EXPECT_TRUE(KeshE2E::drawerOpen(run, kIntoTheShift + s.done));
             EXPECT_GT(drawerPixels(done, kCheckMark), 300) << "the challenge done";
         }
     }

@@ -20,6 +20,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/heroine_look.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -30,14 +31,13 @@ using KeshTest::near;
 using KeshTest::Rgb;
 using KeshE2E::Play;
 
-// The colours the data draws: the reception's floor, desk and heroine; the
-// menu's panel and its wide buttons; the map's meadow,
-// also under the overlay's darkening; the ring of a checked day; the labels of
-// the overlay's buttons; the quit question's panel.
-constexpr Rgb kReceptionFloor{140, 115, 77}, kDesk{170, 110, 60};
+// The colours the data draws: the reception's desk and heroine; the
+// menu's panel and its wide buttons; the map's meadow; the ring of a
+// checked day; the labels of the overlay's buttons; the quit question's
+// panel.
+constexpr Rgb kDesk{170, 110, 60};
 constexpr Rgb kMenuPanel{242, 232, 205}, kWideButton{80, 150, 170};
 using KeshE2E::kMeadow;
-using KeshE2E::kMeadowUnderOverlay;
 constexpr Rgb kCheckedRing{255, 215, 60};
 constexpr Rgb kButtonLabel{191, 51, 51}, kQuestionPanel{242, 235, 204}, kWhite{255, 255, 255};
 
@@ -59,15 +59,19 @@ class FirstStartEndToEnd : public ::testing::Test {
 protected:
     // Plays the project's data in frames of 100 ms up to the frame limit
     // (without a limit when 0: the game must end by itself) with the input
-    // lines; the pictures of the frames given.
-    KeshE2E::GameRun play(int frames, std::string input, std::vector<int> shots) {
+    // lines; the pictures of the frames given, and in the frames watched
+    // the scene shown with its dialogs as "shown" and the room shown.
+    KeshE2E::GameRun play(int frames, std::string input, std::vector<int> shots, std::vector<int> watched) {
         KeshE2E::Play play;
         play.frames = frames;
         play.input = std::move(input);
         play.shots = std::move(shots);
         play.stepMs = 100;
+        KeshE2E::observe(dir_, play, {.frames = std::move(watched), .values = kShown});
         return KeshE2E::playTheData(dir_, "start", play);
     }
+    static inline const std::vector<std::pair<std::string, std::string>> kShown = {
+        {"shown", "scene() .. ':' .. dialogs()"}, {"room", "roomName()"}};
     // The saved profiles' text (scrambled on disk).
     std::string savedProfiles() const { return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir_)); }
 
@@ -77,9 +81,11 @@ protected:
 TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
     // The intro after its film: the reception close up on the desk, the heroine arrived
     // beside it from the right, the line and the prompt along the bottom.
-    const KeshTest::RgbPicture p = play(183, "", {}).picture;
+    const KeshE2E::GameRun run = play(183, "", {}, {182});
+    const KeshTest::RgbPicture& p = run.picture;
     ASSERT_EQ(p.width, 1024u);
-    EXPECT_TRUE(near(p.pixel(20, 20), kReceptionFloor)) << std::hex << p.pixel(20, 20);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(182, "shown") + " in " + seen.text(182, "room"), "roam: in reception");
     const KeshTest::ColourArea desk = findColour(p, kDesk);
     const KeshE2E::HeroineLook heroine = KeshE2E::heroineIn(p);
     ASSERT_GT(desk.count, 0);
@@ -95,23 +101,31 @@ TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
 
 TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuLeadsBackToTheMapWhereTheIntroIsKeptAsSeen) {
     // The click: the map; Return, Return: the first shift of episode 1; its
-    // MENU: the menu at the left edge with MAP, TRY AGAIN and SETTINGS.
+    // MENU: the menu at the left edge with MAP, TRY AGAIN, HOW TO PLAY,
+    // SETTINGS and WHO IS WHO.
     Play shift;
     shift.frames = 80;
     shift.input = std::string(kMenuInTheShift) + kBackToTheMap;
     shift.shots = {15};
     shift.stepMs = 100;
+    KeshE2E::observe(dir_, shift,
+                     {.frames = {15, 79},
+                      .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"texts", "shownTexts(\"main_menu\")"}},
+                      .offset = KeshE2E::shiftOffset(KeshE2E::kFirstShiftsFirstFrame, 100)});
     const KeshE2E::GameRun run = KeshE2E::playTheFirstShift(dir_, "shift", shift);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const KeshTest::RgbPicture& menu = run.shots.at(15);
     ASSERT_EQ(menu.width, 1024u);
-    EXPECT_TRUE(near(menu.pixel(40, 700), kMenuPanel)) << std::hex << menu.pixel(40, 700);
+    EXPECT_EQ(seen.text(15, "shown"), "game:main_menu");
+    EXPECT_EQ(seen.text(15, "texts"), "MAP|TRY AGAIN|HOW TO PLAY|SETTINGS|WHO IS WHO");
+    // Its wide buttons down the left edge.
     for (unsigned y : {200u, 518u}) EXPECT_TRUE(near(menu.pixel(150, y), kWideButton)) << y;
 
     // MAP and YES: back on the map (no overlay), where a click on a day
     // that is still locked leaves the selected day the only one checked.
     const KeshTest::RgbPicture& p = run.picture;
     ASSERT_EQ(p.width, 1024u);
-    EXPECT_TRUE(near(p.pixel(40, 180), kMeadow)) << std::hex << p.pixel(40, 180);
+    EXPECT_EQ(seen.text(79, "shown"), "map:");
     // The left of day 2's disc: grey, not the ring of a checked day.
     EXPECT_FALSE(near(p.pixel(330, 270), kCheckedRing, 30)) << std::hex << p.pixel(330, 270);
     const KeshSaved::Value profile = KeshSaved::savedProfile(dir_);
@@ -126,20 +140,22 @@ TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlayW
     // The overlay's MENU, the menu's QUIT (under CREDITS) and the question's YES; the game
     // ends by itself, the question over the menu and the darkened map.
     const KeshE2E::GameRun run = play(0, "frame 198 click 512 680\nframe 201 click 311 518\nframe 205 click 392 450\n",
-                                      {190});
+                                      {190}, {190, 204});
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const KeshTest::RgbPicture& map = run.shots.at(190);
     ASSERT_EQ(map.width, 1024u);
-    EXPECT_TRUE(near(map.pixel(40, 180), kMeadowUnderOverlay)) << std::hex << map.pixel(40, 180);
+    EXPECT_EQ(seen.text(190, "shown"), "map:map_overlay") << "no level start under the overlay";
     const KeshTest::ColourArea playLabel = findColourIn(map, kButtonLabel, 0, 384);
     const KeshTest::ColourArea menuLabel = findColourIn(map, kButtonLabel, 384, 768);
     ASSERT_GT(playLabel.count, 0);
     ASSERT_GT(menuLabel.count, 0);
     EXPECT_LT(playLabel.bottom, 240u) << "above the first row of days";
     EXPECT_GT(menuLabel.top, 620u) << "below the last row";
-    EXPECT_EQ(findColour(map, kQuestionPanel).count, 0) << "no level start under the overlay";
 
-    // The question darkens to half what lies beneath it: the menu, and the
-    // map already darkened by the overlay.
+    // The question over the menu over the map; it darkens to half what
+    // lies beneath it: the menu, and the map already darkened by the
+    // overlay.
+    EXPECT_EQ(seen.text(204, "shown"), "map:map_overlay,main_menu,QUESTION_QUIT");
     const KeshTest::RgbPicture& p = run.picture;
     ASSERT_EQ(p.width, 1024u);
     const Rgb menuUnderQuestion{kMenuPanel.r / 2, kMenuPanel.g / 2, kMenuPanel.b / 2},

@@ -15,6 +15,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/heroine_look.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -30,12 +31,15 @@ constexpr Rgb kRoof{175, 80, 70}, kWall{240, 236, 222}, kLowSky{196, 219, 243}, 
 constexpr Rgb kWhite{255, 255, 255}, kDesk{170, 110, 60}, kBlack{0, 0, 0}, kReceptionFloor{140, 115, 77};
 constexpr int kFilmTolerance = 16;
 
-KeshE2E::Play firstStart(int frames, std::string input, std::vector<int> shots) {
+// A start's play, with the scene shown in the frames of its shots, and
+// its dialogs, as "shown".
+KeshE2E::Play firstStart(const KeshTest::TempDir& dir, int frames, std::string input, std::vector<int> shots) {
     KeshE2E::Play play;
     play.frames = frames;
     play.input = std::move(input);
     play.shots = std::move(shots);
     play.stepMs = 100;
+    KeshE2E::observe(dir, play, {.frames = play.shots, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
     return play;
 }
 
@@ -69,7 +73,7 @@ double heroineInTheFilm(const KeshTest::RgbPicture& p) {
 TEST(IntroFilmEndToEnd, TheFirstStartPlaysTheFilmWithItsCreditsThenTheArrivalWhoseClickLeadsToTheMap) {
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run =
-        KeshE2E::playTheData(dir, "film", firstStart(226, "frame 190 click 512 384\n", {60, 90, 110, 166, 185, 225}));
+        KeshE2E::playTheData(dir, "film", firstStart(dir, 226, "frame 190 click 512 384\n", {60, 90, 110, 166, 185, 225}));
     for (int frame : {60, 90, 110}) {
         ASSERT_EQ(run.shots.at(frame).width, 1024u);
         EXPECT_TRUE(showsTheFilm(run.shots.at(frame))) << frame;
@@ -97,20 +101,20 @@ TEST(IntroFilmEndToEnd, TheFirstStartPlaysTheFilmWithItsCreditsThenTheArrivalWho
     EXPECT_FALSE(showsTheFilm(arrived));
     EXPECT_GT(findColour(arrived, kDesk).count, 1000);
     EXPECT_GT(KeshE2E::heroineIn(arrived).dress.count, 0);
-    EXPECT_TRUE(near(run.shots.at(225).pixel(40, 180), KeshE2E::kMeadow)) << std::hex << run.shots.at(225).pixel(40, 180);
+    EXPECT_EQ(KeshE2E::observed(run).text(225, "shown"), "map:");
 }
 
 TEST(IntroFilmEndToEnd, AClickDuringTheFilmSkipsToTheMapAndTheNextStartGoesStraightOn) {
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun skipped = KeshE2E::playTheData(dir, "skip", firstStart(111, "frame 70 click 512 384\n", {65, 110}));
+    const KeshE2E::GameRun skipped = KeshE2E::playTheData(dir, "skip", firstStart(dir, 111, "frame 70 click 512 384\n", {65, 110}));
     EXPECT_TRUE(showsTheFilm(skipped.shots.at(65)));
-    EXPECT_TRUE(near(skipped.shots.at(110).pixel(40, 180), KeshE2E::kMeadow)) << std::hex << skipped.shots.at(110).pixel(40, 180);
+    EXPECT_EQ(KeshE2E::observed(skipped).text(110, "shown"), "map:");
     EXPECT_TRUE(KeshSaved::savedProfile(dir)["properties"]["hasSeenIntro"].isTrue());
     // The next start shows the branding where the first showed the film,
     // then the map under its overlay: PLAY, the book beside day 1 and its
     // question's YES play the film again.
     const KeshE2E::GameRun again = KeshE2E::playTheData(
-        dir, "again", firstStart(251, "frame 195 click 512 180\nframe 205 click 137 280\nframe 214 click 392 450\n", {65, 250}));
+        dir, "again", firstStart(dir, 251, "frame 195 click 512 180\nframe 205 click 137 280\nframe 214 click 392 450\n", {65, 250}));
     EXPECT_FALSE(showsTheFilm(again.shots.at(65)));
     EXPECT_TRUE(showsTheFilm(again.shots.at(250)));
 }

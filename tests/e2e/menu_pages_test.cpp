@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 // A namespace of its own: a unity batch of the end-to-end tests puts
@@ -37,8 +38,7 @@ using KeshTest::Rgb;
 // buttons, the ink of the drawings, the gallery's ground and its portraits'
 // cards.
 constexpr Rgb kFill{77, 179, 89}, kTrack{140, 140, 153}, kTick{40, 150, 70}, kPagePaper{242, 232, 205},
-    kWideButton{80, 150, 170}, kInk{45, 40, 60}, kGallery{41, 56, 82}, kPortraitCard{225, 235, 240},
-    kStartPlate{242, 235, 205};
+    kWideButton{80, 150, 170}, kInk{45, 40, 60}, kGallery{41, 56, 82}, kPortraitCard{225, 235, 240};
 
 // The pages are drawn smaller than their own units, so that the panel beside
 // them keeps its close button (605 right of the panel's left edge) on the
@@ -51,10 +51,7 @@ constexpr int kTrackY = 385, kLowX = 100, kHighX = 220, kTickX = 52, kTickY = 32
 // drawn at half size from the screen's top left: the first portrait's card
 // at (30, 240), the lower row's first at (30, 586) once the rows are sent
 // off, and a point of the page clear of portraits and texts at (350, 520).
-// The menu's paper at (400, 650). On the map, a point of the meadow between
-// its first two rows of days, which the level start's plate covers.
-constexpr int kHelpX = 192, kCardX = 30, kCardY = 240, kLowerCardY = 586, kPageX = 350, kPageY = 520, kMenuX = 400,
-              kMenuY = 650, kMapX = 300, kMapY = 300;
+constexpr int kHelpX = 192, kCardX = 30, kCardY = 240, kLowerCardY = 586, kPageX = 350, kPageY = 520;
 constexpr int kSettings = 460, kDragged = 485, kHintsOff = 500, kSongs = 545, kHelp = 565, kScrolled = 590,
               kGalleryShot = 615, kDetail = 640, kMenuClosed = 730, kStory = 850, kMapBack = 970, kDayOpen = 1000;
 // The other six cards, each shown 5 frames after its portrait's click (the
@@ -118,7 +115,11 @@ TEST(MenuPagesEndToEnd, FromAPlayedGameThroughEveryPageAndBackToTheMapWhichTakes
     play.shots = {kSettings, kDragged, kHintsOff, kSongs, kHelp, kScrolled, kGalleryShot, kDetail, kMenuClosed,
                   kStory, kMapBack, kDayOpen};
     play.shots.insert(play.shots.end(), std::begin(kCards), std::end(kCards));
+    KeshE2E::observe(dir, play,
+                     {.frames = {kDetail, kMenuClosed, kStory, kMapBack, kDayOpen},
+                      .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "menu_pages", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
     for (int frame : play.shots) ASSERT_EQ(shot(frame).width, 1024u) << frame;
 
@@ -166,14 +167,12 @@ TEST(MenuPagesEndToEnd, FromAPlayedGameThroughEveryPageAndBackToTheMapWhichTakes
     }
 
     // The panel's close, with a page open, takes the menu and the page away.
-    EXPECT_TRUE(near(shot(kDetail).pixel(kMenuX, kMenuY), kPagePaper));
-    EXPECT_FALSE(near(shot(kMenuClosed).pixel(kMenuX, kMenuY), kPagePaper, 12))
-        << std::hex << shot(kMenuClosed).pixel(kMenuX, kMenuY);
-    // The map again, and its day's level start at a click.
-    EXPECT_FALSE(near(shot(kStory).pixel(kMapX, kMapY), KeshE2E::kMeadow, 12)) << "the story, not the map";
-    EXPECT_TRUE(near(shot(kMapBack).pixel(kMapX, kMapY), KeshE2E::kMeadow, 12))
-        << std::hex << shot(kMapBack).pixel(kMapX, kMapY);
-    EXPECT_TRUE(near(shot(kDayOpen).pixel(kMapX, kMapY), kStartPlate, 12)) << std::hex << shot(kDayOpen).pixel(kMapX, kMapY);
+    EXPECT_EQ(seen.text(kDetail, "shown"), "map:map_overlay,main_menu") << "the page in the menu";
+    EXPECT_EQ(seen.text(kMenuClosed, "shown"), "map:map_overlay");
+    // The story, then the map again, and its day's level start at a click.
+    EXPECT_EQ(seen.text(kStory, "shown"), "roam:") << "the story, not the map";
+    EXPECT_EQ(seen.text(kMapBack, "shown"), "map:");
+    EXPECT_EQ(seen.text(kDayOpen, "shown"), "map:levelStart");
 
     const std::string registry =
         KeshE2E::savedText(dir.path() + "/xdg/Corvenpal/Games/KeshHospital/registry.lua");

@@ -72,6 +72,8 @@ namespace KeshE2E {
 //   trayFull()     whether her tray is full
 //   room()         the level of the scene shown, a shift's or a room's the
 //                  heroine roams outside the shifts (nil when it has none)
+//   roomName()     the name of that level's room as its script names it
+//                  ("reception", "physio2"; "" when there is none)
 //   zoom()         the scale its view gives its layers: 2 when an area of
 //                  512 units fills the window's 1024
 //   shownTexts(name) the texts of the labels shown under that node (with
@@ -270,6 +272,10 @@ function room()
     local parts = s and s:getChild({ "components", false })
     local l = parts and parts:firstChild()
     return l and l.gameLayer and l or nil
+end
+function roomName()
+    local l = room()
+    return l and l:getName() or ""
 end
 function zoom()
     local l = room()
@@ -561,6 +567,10 @@ inline Observed observed(const GameRun& run) { return observed(run.result.out); 
 // drawer is open.
 inline const std::vector<std::pair<std::string, std::string>> kShiftState = {
     {"scene", "scene()"}, {"dialogs", "dialogs()"}, {"drawer", "tostring(challengeBar.isOpen)"}};
+
+// Whether the challenge's drawer was open in the frame, in a run watched
+// with the "drawer" of kShiftState.
+inline bool drawerOpen(const GameRun& run, int frame) { return observed(run).text(frame, "drawer") == "true"; }
 
 // The offset of frames counted from a shift's first frame, for the way in
 // of playAlongTheWayIn (firstFrame in frames of 50 ms) at frames of stepMs.

@@ -29,7 +29,7 @@ TEST(ObserverEndToEnd, ReadsTheStateFrameByFrameAndChangesNothing) {
     KeshE2E::Watch watch{.values = {{"scene", "scene()"}, {"dialogs", "dialogs()"}, {"score", "score()"},
                                     {"stars", "stars()"}, {"patients", "patients()"}, {"hero", "hero()"},
                                     {"first", "patient(\"patient1\")"}, {"bar", "shown(\"score_bar\")"},
-                                    {"label", "text(\"score_value\")"}}};
+                                    {"label", "text(\"score_value\")"}, {"room", "roomName()"}}};
     for (int frame = 1; frame <= play.frames; ++frame) watch.frames.push_back(frame);
     KeshE2E::observe(watched, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(watched, "watched", play);
@@ -39,8 +39,12 @@ TEST(ObserverEndToEnd, ReadsTheStateFrameByFrameAndChangesNothing) {
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     EXPECT_EQ(seen.text(1, "scene"), "splash");
     EXPECT_EQ(seen.text(1, "score"), "nil") << "no shift yet";
+    EXPECT_EQ(seen.text(1, "room"), "") << "no room yet";
+    // The intro, in the reception, before its click.
+    EXPECT_EQ(seen.text(100, "scene") + ":" + seen.text(100, "room"), "roam:reception");
     const int last = play.frames;
     EXPECT_EQ(seen.text(last, "scene"), "game");
+    EXPECT_EQ(seen.text(last, "room"), "clinic");
     EXPECT_EQ(seen.number(last, "score"), 0);
     EXPECT_EQ(seen.number(last, "stars"), 0);
     EXPECT_EQ(seen.text(last, "bar"), "true");

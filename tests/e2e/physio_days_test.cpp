@@ -34,8 +34,8 @@ namespace PhysioDays {
 // shown at half size): the three chairs, and the table, the treadmill, the
 // weights bench, the dispensers of ice packs and bandages and the desk.
 enum Place { kChair1, kChair2, kChair3, kTable, kTreadmill, kWeights, kIce, kBandages, kDesk, kNowhere };
-// The department's wooden floor, and a fallen leaf on episode 4's page.
-constexpr KeshTest::Rgb kFloor{219, 189, 143}, kFallenLeaf{200, 60, 40};
+// A fallen leaf on episode 4's page.
+constexpr KeshTest::Rgb kFallenLeaf{200, 60, 40};
 constexpr int kPlaceX[] = {130, 220, 310, 410, 640, 900, 808, 918, 840},
               kPlaceY[] = {580, 580, 580, 300, 290, 350, 182, 182, 560};
 
@@ -77,8 +77,9 @@ int openingStoryFrames(int episode, int shift) { return episode == 4 && shift ==
 // shift's frames asked for (counted from its first frame, into run), and
 // continues its result at frame `frames` of the shift, `more` frames then
 // left to the input; answers the profile saved. The run keeps what the
-// game printed, with the scene shown in its last frame (counted from the
-// shift's first frame) as "shown".
+// game printed: in those frames and the last (counted from the shift's
+// first frame), the scene shown with its dialogs as "shown", the texts
+// shown, the room shown and whether the challenge's drawer is open.
 std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const std::string& level,
                     const std::string& input, int frames, const std::vector<int>& shots = {},
                     KeshE2E::GameRun* run = nullptr, int more = 0) {
@@ -99,7 +100,11 @@ std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const 
     std::vector<int> watched = shots;
     watched.push_back(frames + 60 + more);
     KeshE2E::observe(dir, play,
-                     {.frames = watched, .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"texts", "shownTexts()"}},
+                     {.frames = watched,
+                      .values = {{"shown", "scene() .. ':' .. dialogs()"},
+                                 {"texts", "shownTexts()"},
+                                 {"room", "roomName()"},
+                                 {"drawer", "tostring(challengeBar.isOpen)"}},
                       .offset = into});
     KeshE2E::GameRun played = KeshE2E::playTheData(dir, level, play);
     EXPECT_EQ(played.picture.width, 1024u);
@@ -196,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
 
 // Plays the episode's first day from the saved profile at its start,
 // keeping the pictures of the frames (counted from the title's start) and
-// the scene shown in them, with its dialogs, as "shown".
+// the scene shown in them, with its dialogs, as "shown", and its room.
 KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, 1));
@@ -205,7 +210,8 @@ KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots) {
     play.input = kIntoTheDay;
     play.frames = *std::max_element(shots.begin(), shots.end()) + 10;
     play.shots = shots;
-    KeshE2E::observe(dir, play, {.frames = shots, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
+    KeshE2E::observe(dir, play,
+                     {.frames = shots, .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"room", "roomName()"}}});
     return KeshE2E::playTheData(dir, "physio" + std::to_string(episode), play);
 }
 
@@ -221,9 +227,11 @@ int lineMiddle(const KeshTest::RgbPicture& p, int top) {
 TEST(PhysioEpisodeThree, ItsFirstDayOpensWithALineOverTheDepartment) {
     const int opened = kIntoTheShift + 30, later = kIntoTheShift + 70;
     const KeshE2E::GameRun run = playTheFirstDay(3, {opened, later});
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     for (const int frame : {opened, later}) {
         ASSERT_EQ(run.shots.at(frame).width, 1024u);
-        EXPECT_GT(KeshTest::findColour(run.shots.at(frame), kFloor, 3).count, 100000) << "in the department";
+        EXPECT_EQ(seen.text(frame, "shown") + " in " + seen.text(frame, "room"), "game: in physio")
+            << "the shift in the department, frame " << frame;
     }
     EXPECT_GT(lineMiddle(run.shots.at(opened), 236), 300) << "the opening's line";
     EXPECT_EQ(lineMiddle(run.shots.at(later), 236), 0) << "the line gone as the shift runs on";
@@ -242,11 +250,12 @@ TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
     EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     EXPECT_EQ(seen.text(250, "shown"), "map:") << "on the map";
-    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kFloor, 3).count, 100000) << "the story in the department";
+    EXPECT_EQ(seen.text(story, "shown") + " in " + seen.text(story, "room"), "game: in physio2")
+        << "the story in the department";
     EXPECT_GT(lineMiddle(run.shots.at(story), 606), 300) << "the opening's line";
-    EXPECT_GT(KeshTest::findColour(inShift, kFloor, 3).count, 100000) << "in the department";
     EXPECT_EQ(lineMiddle(inShift, 606), 0) << "the line gone as the shift runs";
-    EXPECT_EQ(seen.text(shift, "shown"), "game:") << "off the map, in the shift";
+    EXPECT_EQ(seen.text(shift, "shown") + " in " + seen.text(shift, "room"), "game: in physio2")
+        << "off the map, in the shift in the department";
 }
 
 // --- Episode 4 ---------------------------------------------------------------------------------
@@ -466,9 +475,6 @@ struct Day {
 };
 void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d.shift; }
 
-// The reception's wooden floor, where the episode's end plays.
-constexpr KeshTest::Rgb kReceptionFloor{140, 115, 76};
-
 class PhysioEpisodeFourDay : public testing::TestWithParam<Day> {};
 
 // Each day has its story challenge met too ("hcc" in its record), and its
@@ -501,8 +507,9 @@ TEST_P(PhysioEpisodeFourDay, IsWonAndRecorded) {
     EXPECT_GE(KeshSaved::dayRecord(profile, 4, d.shift).stars, 1) << d.level << " won\n" << saved;
     EXPECT_TRUE(storyChallengeMet(saved, 4, d.shift)) << saved;
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 501) << saved;
-    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
-    EXPECT_EQ(KeshE2E::observed(run).text(plan.end + 180, "shown").rfind("map:", 0), 0u) << "on the map after the story";
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(story, "shown") + " in " + seen.text(story, "room"), "roam: in reception") << "the story";
+    EXPECT_EQ(seen.text(plan.end + 180, "shown").rfind("map:", 0), 0u) << "on the map after the story";
 }
 
 const Day kEpisodeFourDays[] = {{1, "physio2_1"}, {3, "physio2_2"},  {4, "physio2_3"},  {6, "physio2_4"},
@@ -532,15 +539,14 @@ std::string playTheShift(const KeshTest::TempDir& dir, const Shift& s, const std
 
 void expectWon(const std::string& saved, const Shift& s) { expectDayWon(saved, 3, s.shift, s.level); }
 
-// The data's colours (tools/gen-resource-data.py): the check mark, the
-// drawer, the banner of a won day's result; the discs of the days' icons.
-constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200};
+// The data's colours (tools/gen-resource-data.py): the check mark; the
+// discs of the days' icons.
+constexpr Rgb kCheckMark{60, 180, 80};
 constexpr Rgb kFootprints{40, 110, 200}, kRedHeart{210, 60, 90}, kTrayWithOne{230, 140, 40};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
     return KeshTest::findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
 }
-bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel(880, 40), kDrawer); }
 
 struct ChallengeDay {
     Shift shift;
@@ -570,9 +576,9 @@ void expectChallengeDayWon(const KeshE2E::GameRun& run, const std::string& saved
                            bool checkMarkShows) {
     const RgbPicture& open = run.shots.at(kOpen);
     ASSERT_EQ(open.width, 1024u);
-    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_TRUE(KeshE2E::drawerOpen(run, kOpen));
     EXPECT_GT(iconPixels(open, icon), 600) << "the day's icon";
-    EXPECT_TRUE(drawerOpen(run.shots.at(done)));
+    EXPECT_TRUE(KeshE2E::drawerOpen(run, done));
     if (checkMarkShows) {
         EXPECT_GT(iconPixels(run.shots.at(done), kCheckMark), 300) << "the challenge done";
     }
@@ -664,7 +670,7 @@ TEST(PhysioChallengeDayLost, TwoPacksOnTheTrayLoseDayEleven) {
     KeshE2E::GameRun run;
     const std::string saved = playTheShift(dir, s, {50}, &run);
     ASSERT_EQ(run.shots.at(50).width, 1024u);
-    EXPECT_TRUE(drawerOpen(run.shots.at(50)));
+    EXPECT_TRUE(KeshE2E::drawerOpen(run, 50));
     EXPECT_GT(iconPixels(run.shots.at(50), kLost), 300) << "the challenge lost";
     expectChallengeLost(saved, s.shift);
 }

@@ -38,7 +38,6 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/observer.h"
-#include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
 namespace PhysioStoryDays {
@@ -226,9 +225,6 @@ struct Day {
 };
 void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d.shift; }
 
-// The reception's wooden floor, where the episode's end plays.
-constexpr KeshTest::Rgb kReceptionFloor{140, 115, 76};
-
 class PhysioStoryDay : public testing::TestWithParam<Day> {};
 
 TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
@@ -255,14 +251,14 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
     const bool last = d.shift == 15;
     // The episode's end at the reception, then a click on it.
     const int story = result + 50;
-    if (last) {
-        play.input += "frame " + std::to_string(story + 10) + " click 512 384\n";
-        play.shots = {story};
-    }
+    if (last) play.input += "frame " + std::to_string(story + 10) + " click 512 384\n";
     play.frames = result + (last ? 120 : 60);
     // A day is about a thousand frames, among the suite's longer runs.
     play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
-    if (last) KeshE2E::observe(dir, play, {.frames = {play.frames}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
+    if (last)
+        KeshE2E::observe(dir, play,
+                         {.frames = {story, play.frames},
+                          .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"room", "roomName()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, d.level, play);
     ASSERT_EQ(run.picture.width, 1024u);
 
@@ -276,8 +272,9 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
         return;
     }
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 401) << saved;
-    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
-    EXPECT_EQ(KeshE2E::observed(run).text(play.frames, "shown").rfind("map:", 0), 0u) << "on the map after the story";
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(story, "shown") + " in " + seen.text(story, "room"), "roam: in reception") << "the story";
+    EXPECT_EQ(seen.text(play.frames, "shown").rfind("map:", 0), 0u) << "on the map after the story";
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioStoryDay,

@@ -18,6 +18,7 @@
 
 #include "core/scramble.h"
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 #include "support/test_support.h"
@@ -51,13 +52,25 @@ protected:
         KeshTest::makeDirs(file.substr(0, file.rfind('/')));
         KeshTest::writeFile(file, text);
     }
-    KeshE2E::GameRun play(int frames, const std::string& input, std::vector<int> shots, bool stderrExpected = false) {
+    // The run keeps, in the frames watched, the scene shown with its
+    // dialogs as "shown", and how opaque the map's overlay, the player list
+    // and the message of a failed save show (0 when not there) as
+    // "overlay", "list" and "message".
+    KeshE2E::GameRun play(int frames, const std::string& input, std::vector<int> shots, bool stderrExpected = false,
+                          std::vector<int> watched = {}) {
         KeshE2E::Play play;
         play.frames = frames;
         play.input = input;
         play.shots = std::move(shots);
         play.stepMs = 100;
         play.stderrExpected = stderrExpected;
+        if (!watched.empty())
+            KeshE2E::observe(dir_, play,
+                             {.frames = std::move(watched),
+                              .values = {{"shown", "scene() .. ':' .. dialogs()"},
+                                         {"overlay", "alpha('map_overlay')"},
+                                         {"list", "alpha('player_select')"},
+                                         {"message", "alpha('PROFILES_NOT_SAVED')"}}});
         return KeshE2E::playTheData(dir_, "profiles", play);
     }
     std::string savedText() { return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir_)); }
@@ -77,7 +90,7 @@ TEST_F(ProfilesEndToEnd, TheListMarksTheCurrentPlayerAndRemovingItHandsOverToThe
     // The list, then REMOVE and YES, then OK; the map comes back under its
     // overlay.
     const KeshE2E::GameRun run =
-        play(245, std::string(kChangePlayer) + kRemoveAndYes + "frame 222 click 672 612\n", {204, 220, 240});
+        play(245, std::string(kChangePlayer) + kRemoveAndYes + "frame 222 click 672 612\n", {204, 220}, false, {240});
 
     const KeshTest::RgbPicture& list = run.shots.at(204);
     ASSERT_EQ(list.width, 1024u);
@@ -110,10 +123,9 @@ TEST_F(ProfilesEndToEnd, TheListMarksTheCurrentPlayerAndRemovingItHandsOverToThe
     EXPECT_EQ(findColour(KeshTest::partOf(after, 352, 206 + 144 - 16, 320, 32), kName).count, 0);
 
     // OK: the map under its overlay, no list.
-    const KeshTest::RgbPicture& map = run.shots.at(240);
-    ASSERT_EQ(map.width, 1024u);
-    EXPECT_TRUE(KeshTest::near(map.pixel(40, 180), KeshE2E::kMeadowUnderOverlay)) << std::hex << map.pixel(40, 180);
-    EXPECT_EQ(findColour(map, kBorder).count, 0);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(240, "shown").rfind("map:", 0), 0u) << seen.text(240, "shown");
+    EXPECT_EQ(seen.text(240, "overlay") + " " + seen.text(240, "list"), "1 0");
     EXPECT_EQ(savedNames(), "BO,CY:BO");
 }
 
@@ -122,8 +134,8 @@ TEST_F(ProfilesEndToEnd, RemovingTheOnlyPlayerAsksForANewNameWhichIsTrimmed) {
     // The name dialog follows the question at once; it has no CANCEL, and
     // OK stands in its middle. The name typed, Return, then the map.
     const KeshE2E::GameRun run =
-        play(275, std::string(kChangePlayer) + kRemoveAndYes + "frame 222 char  Ada \nframe 224 key return\n",
-             {220, 272});
+        play(275, std::string(kChangePlayer) + kRemoveAndYes + "frame 222 char  Ada \nframe 224 key return\n", {220},
+             false, {272});
     const KeshTest::RgbPicture& dialog = run.shots.at(220);
     ASSERT_EQ(dialog.width, 1024u);
     // The dialog (640 x 400 in the middle): its one red label, OK.
@@ -134,8 +146,7 @@ TEST_F(ProfilesEndToEnd, RemovingTheOnlyPlayerAsksForANewNameWhichIsTrimmed) {
 
     EXPECT_EQ(savedNames(), "Ada:Ada");
     EXPECT_EQ(KeshSaved::savedProfile(dir_)["_difficulty"].asInt(), 1) << savedText();
-    EXPECT_TRUE(KeshTest::near(run.shots.at(272).pixel(40, 180), KeshE2E::kMeadow))
-        << "a fresh map for the new player " << std::hex << run.shots.at(272).pixel(40, 180);
+    EXPECT_EQ(KeshE2E::observed(run).text(272, "shown"), "map:") << "a fresh map for the new player";
 }
 
 TEST_F(ProfilesEndToEnd, ANameLongerThanTheFieldTakesIsCutAtItsLength) {
@@ -217,18 +228,17 @@ TEST_F(ProfilesEndToEnd, AStoreThatCannotBeWrittenIsToldOnTheScreenOnce) {
     KeshTest::makeDirs(KeshE2E::savedPlayersFile(dir_) + ".tmp/kept");
     const std::string input = "frame 200 click 40 740\nframe 206 click 512 114\nframe 214 click 512 612\n"
                               "frame 220 click 392 450\n";
-    const KeshE2E::GameRun run = play(235, input, {198, 204, 230}, true);
-    // The message's panel (560 wide) in the middle; the player list's, of
-    // the same colour, is 520 wide: a strip at the message's left edge
-    // tells them apart.
-    const Rgb kPanel{242, 235, 204};
-    const KeshTest::ColourArea told = findColour(run.shots.at(198), kPanel);
-    EXPECT_GT(told.count, 100000) << "the message over the map";
+    const KeshE2E::GameRun run = play(235, input, {198}, true, {198, 204, 230});
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(198, "shown").rfind("map:", 0), 0u) << seen.text(198, "shown");
+    EXPECT_EQ(seen.text(198, "message"), "1") << "the message over the map";
+    // Its panel (560 wide) drawn in the middle.
+    const KeshTest::ColourArea told = findColour(run.shots.at(198), Rgb{242, 235, 204});
+    EXPECT_GT(told.count, 100000);
     EXPECT_NEAR((told.left + told.right) / 2.0, 512, 4);
     EXPECT_NEAR(told.width(), 560, 4);
-    EXPECT_EQ(findColour(run.shots.at(204), kPanel).count, 0) << "closed";
-    EXPECT_GT(findColour(run.shots.at(230), kPanel).count, 100000) << "the player list";
-    EXPECT_EQ(findColour(KeshTest::partOf(run.shots.at(230), 236, 250, 12, 280), kPanel).count, 0) << "told once";
+    EXPECT_EQ(seen.text(204, "message"), "0") << "closed";
+    EXPECT_EQ(seen.text(230, "list") + " " + seen.text(230, "message"), "1 0") << "the player list, told once";
     const std::string line = KeshE2E::savedPlayersFile(dir_) + " could not be written";
     const size_t at = run.result.err.find(line);
     EXPECT_NE(at, std::string::npos) << run.result.err;

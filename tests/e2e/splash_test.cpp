@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -20,18 +21,18 @@ using KeshTest::near;
 
 // The panels of the branding images (tools/gen-resource-data.py), the sky
 // low down in the intro's film (tools/gen-intro-film.py, through Theora's
-// colour conversion), and the map's first page under the overlay the
-// splash opens it with.
+// colour conversion).
 constexpr KeshTest::Rgb kBranding1{40, 70, 160}, kBranding3{120, 50, 150}, kStory{170, 90, 30};
 constexpr KeshTest::Rgb kFilmSky{196, 219, 243}, kBlack{0, 0, 0};
-using KeshE2E::kMeadowUnderOverlay;
 
-// Plays the start (the run ends 3 s after its last shot); the shots.
+// Plays the start (the run ends 3 s after its last shot); the shots, and
+// in their frames the scene shown with its dialogs as "shown".
 KeshE2E::GameRun playTheStart(const KeshTest::TempDir& dir, std::vector<int> shots) {
     KeshE2E::Play play;
     play.frames = shots.back();
     play.shots = std::move(shots);
     play.stepMs = 100;
+    KeshE2E::observe(dir, play, {.frames = play.shots, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
     return KeshE2E::playTheData(dir, "splash", play);
 }
 
@@ -74,9 +75,7 @@ TEST(SplashEndToEnd, AProfileThatHasSeenTheIntroSeesEveryImageThenTheMap) {
         ASSERT_EQ(p.width, 1024u);
         EXPECT_TRUE(near(p.pixel(512, 384), colour)) << frame << ": " << std::hex << p.pixel(512, 384);
     }
-    const KeshTest::RgbPicture& map = run.shots.at(186);
-    ASSERT_EQ(map.width, 1024u);
-    EXPECT_TRUE(near(map.pixel(40, 180), kMeadowUnderOverlay, 4)) << std::hex << map.pixel(40, 180);
+    EXPECT_EQ(KeshE2E::observed(run).text(186, "shown"), "map:map_overlay");
 }
 
 }  // namespace

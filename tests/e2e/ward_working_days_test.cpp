@@ -16,7 +16,6 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/observer.h"
-#include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 #include "e2e/ward_habit.h"
 
@@ -53,9 +52,6 @@ constexpr WardPoint kShopStart{927, 743};
 const std::string kWayIn = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\nframe " +
                            std::to_string(kStart - 1) + " mousemove 927 743\n" + click(kStart, kShopStart);
 
-// The reception's wooden floor, where the episode's last story plays.
-constexpr KeshTest::Rgb kReceptionFloor{140, 115, 76};
-
 class WardWorkingDay : public testing::TestWithParam<Day> {};
 
 TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
@@ -72,12 +68,10 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     const bool last = d.shift == 15;
     // The last day's story at the reception, then a click on it.
     const int story = result + 50;
-    if (last) {
-        play.input += click(story + 10, {512, 384});
-        play.shots = {story};
-    }
+    if (last) play.input += click(story + 10, {512, 384});
     play.frames = result + 120;
-    KeshE2E::observe(dir, play, {.frames = {story, play.frames}, .values = {{"scene", "scene()"}}});
+    KeshE2E::observe(dir, play,
+                     {.frames = {story, play.frames}, .values = {{"scene", "scene()"}, {"room", "roomName()"}}});
     // A day is over a thousand frames, among the suite's longer runs.
     play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "ward-day" + std::to_string(d.shift), play);
@@ -97,7 +91,7 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 301) << saved;
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     EXPECT_EQ(seen.text(story, "scene"), "roam") << "the story at the reception";
-    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
+    EXPECT_EQ(seen.text(story, "room"), "reception");
     EXPECT_EQ(seen.text(play.frames, "scene"), "map") << "on the map after the story";
 }
 
