@@ -110,7 +110,9 @@ std::vector<Start> describedStarts() {
     s.won = {runOfEpisodeOne};
     starts.push_back(s);
 
-    // The later episodes' starts: the episodes before won.
+    // The later episodes' starts: the episodes before won (some days with
+    // fewer stars than their scores reach; the map raises them as it shows
+    // them).
     s.money = 750;
     s.diamonds = 7;
     s.firstAtWorkStation = 11;
