@@ -35,6 +35,7 @@
 #include <set>
 #include <string>
 
+#include "e2e/saved_profiles.h"
 #include "game/minigames/gestures.h"
 #include "game/minigames/minigame.h"
 #include "game/scenes/map_scene.h"
@@ -97,14 +98,12 @@ struct DayNine {
     std::string error;
 
     DayNine() {
-        std::string profile = Bench::readText(KESH_SOURCE_DIR "/tests/e2e/saved_profiles/episode6-day1.lua");
-        for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
-            const size_t at = profile.find(field + "1,");
-            if (at == std::string::npos) {
-                error = "the saved profile has no " + field;
-                return;
-            }
-            profile.replace(at, field.size() + 2, field + "13,");
+        // The end-to-end tests' profile at episode 6's start, moved on to
+        // its shift 13.
+        const std::string profile = KeshProfiles::episodeProfileAt(6, 13);
+        if (profile.empty()) {
+            error = "no saved profile at episode 6's start";
+            return;
         }
         // The scripts whose text is still that of the build run from their
         // chunks, as in the game.

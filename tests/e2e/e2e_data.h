@@ -21,6 +21,7 @@
 
 #include "core/scramble.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_profiles.h"
 #include "support/test_support.h"
 
 namespace KeshE2E {
@@ -480,17 +481,11 @@ inline std::vector<std::pair<int, std::string>> scheduledPatients(const std::str
     return patients;
 }
 
-// The saved profiles' text at an episode's start
-// (saved_profiles/episodeN-day1.lua), moved on to a day of it: that day
-// open and selected.
+// The saved profiles' text at an episode's start (KeshProfiles), moved on
+// to a day of it: that day open and selected.
 inline std::string episodeProfileAt(int episode, int shift) {
-    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode" +
-                                          std::to_string(episode) + "-day1.lua");
-    for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
-        const size_t at = text.find(field + "1,");
-        EXPECT_NE(at, std::string::npos) << field;
-        if (at != std::string::npos) text.replace(at, field.size() + 2, field + std::to_string(shift) + ",");
-    }
+    std::string text = KeshProfiles::episodeProfileAt(episode, shift);
+    EXPECT_NE(text, "") << "no start of episode " << episode << " is described";
     return text;
 }
 

@@ -1,7 +1,7 @@
 // Episode 6's challenge days in the emergency department (days 2, 5, 8,
 // 11 and 14, levels "emergency2_c1" ... "emergency2_c5"), each played on the
 // project's data as it is from the saved profile of a player at episode 6's
-// start (saved_profiles/episode6-day1.lua) moved on to that day, as
+// start (e2e/saved_profiles.h) moved on to that day, as
 // e2e/emergency_play.h says: the day's icon on the challenge bar's open
 // drawer as the shift begins, the check mark on it where the challenge is
 // met before the result shows (day 2 at its third pair handed over, day 8

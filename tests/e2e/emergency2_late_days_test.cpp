@@ -1,7 +1,7 @@
 // Episode 6's story days 6 and 7 in the emergency department (shifts 9
 // and 10; days 8 and 9 have files of their own), each played on the
 // project's data as it is from the saved profile of a player at episode
-// 6's start (saved_profiles/episode6-day1.lua) moved on to that shift, as
+// 6's start (e2e/saved_profiles.h) moved on to that shift, as
 // e2e/emergency_play.h says. On these days steps of the patients' treatments
 // open minigames at the stations: the player clicks what the minigame's
 // title asks on its picture, quickly enough for all three hearts, which

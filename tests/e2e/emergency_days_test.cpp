@@ -1,6 +1,6 @@
 // Episode 5's shifts in the emergency department, each played on the
 // project's data as it is from the saved profile of a player who has just
-// finished episode 4 (saved_profiles/episode5-day1.lua) moved on to that
+// finished episode 4 (e2e/saved_profiles.h) moved on to that
 // shift, as e2e/emergency_play.h says. Each shift is a run and a test of
 // its own.
 

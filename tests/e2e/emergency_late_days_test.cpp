@@ -1,7 +1,6 @@
 // Episode 5's last story days in the emergency department (days 10, 12,
 // 13 and 15), each played on the project's data as it is from the saved
-// profile of a player who has just finished episode 4 (saved_profiles/
-// episode5-day1.lua) moved on to that day, as e2e/emergency_play.h says,
+// profile of a player who has just finished episode 4 (e2e/saved_profiles.h) moved on to that day, as e2e/emergency_play.h says,
 // and won with its story challenge met. Each day is a run and a test of
 // its own. The last one then plays the episode's end at the reception,
 // whose click leads to the map with episode 6 open. The episode's first

@@ -405,13 +405,14 @@ struct Start {
     bool last() const { return start + 1 == of().count; }
 };
 
-// The saved profiles the starts begin from, as the start before left them:
-// "episodeE-dayD.lua" is the profile of a player who plays day D of episode
-// E next. Their text is the game's own (it saves its profiles' keys in
-// order); on disk the game scrambles it.
+// The saved profiles the starts begin from, as the start before left them
+// (KeshProfiles describes each): that of a player who plays day D of
+// episode E next. Their text is the game's own (it saves its profiles'
+// keys in order); on disk the game scrambles it.
 std::string savedProfileBefore(int episode, int day) {
-    return KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode" + std::to_string(episode) + "-day" +
-           std::to_string(day) + ".lua";
+    std::string text = KeshProfiles::savedProfileText(episode, day);
+    EXPECT_NE(text, "") << "no start of day " << day << " of episode " << episode << " is described";
+    return text;
 }
 
 // The profile a start begins from: none for episode 1's first start (a
@@ -438,12 +439,10 @@ std::vector<Start> everyStart() {
 }
 
 // Every start of the game is a test of its own, which begins from the
-// profile that the start before it left (saved in the source tree), so
-// that the starts run side by side. Each one checks that it leaves exactly
-// the profile that the next one begins from: the starts together play the
-// episodes through as one player does. With KESH_WRITE_SAVED_PROFILES set,
-// a start writes the profile it leaves there instead; run the starts in
-// order in one process then (`kesh_e2e_tests --gtest_filter='*EpisodeRun*'`).
+// profile that the start before it left (described in saved_profiles.cpp),
+// so that the starts run side by side. Each one checks that it leaves
+// exactly the profile that the next one begins from: the starts together
+// play the episodes through as one player does.
 class EpisodeRunEndToEnd : public testing::TestWithParam<size_t> {};
 
 TEST_P(EpisodeRunEndToEnd, AStartPlaysItsDaysAndKeepsEachRecord) {
@@ -451,8 +450,7 @@ TEST_P(EpisodeRunEndToEnd, AStartPlaysItsDaysAndKeepsEachRecord) {
     const Session& session = start.session();
     const int first = session.days.front().number, played = session.days.back().number;
     KeshTest::TempDir dir;
-    if (const std::string before = profileBefore(start); !before.empty())
-        KeshE2E::writeSavedPlayers(dir, KeshTest::readFile(before));
+    if (const std::string before = profileBefore(start); !before.empty()) KeshE2E::writeSavedPlayers(dir, before);
 
     KeshE2E::Play play;
     play.stepMs = 100;
@@ -494,12 +492,7 @@ TEST_P(EpisodeRunEndToEnd, AStartPlaysItsDaysAndKeepsEachRecord) {
     }
 
     const std::string after = profileAfter(start);
-    if (std::getenv("KESH_WRITE_SAVED_PROFILES")) {
-        KeshTest::writeFile(after, saved);
-        return;
-    }
-    EXPECT_EQ(saved, KeshTest::readFile(after)) << "the profile this start leaves is not the one " << after
-                                               << " keeps for the next start";
+    EXPECT_EQ(saved, after) << "the profile this start leaves is not the one the next start begins from";
 }
 
 // Named after the episode and the first day a start plays: "Episode1Day4".

@@ -1,7 +1,6 @@
 // The end of the game, played on the project's data as it is through
 // --input in frames of 100 ms, from the saved profile of a player who has
-// won every shift up to episode 6's last (tests/e2e/saved_profiles/
-// episode6-day15.lua): the title's PLAY, the last day picked on the map and
+// won every shift up to episode 6's last (e2e/saved_profiles.h): the title's PLAY, the last day picked on the map and
 // Return into its shift, the ward's. Its three waiting patients sent to the
 // examination table one after another, then the heroine to the desk: their
 // checkout earns the day's star. The result continued, the game's last story
@@ -71,8 +70,7 @@ std::string finaleInput() {
 // CONTINUE) does.
 KeshE2E::GameRun playTheFinale(const KeshTest::TempDir& dir, int frames, std::vector<int> shots,
                                std::vector<int> watched) {
-    KeshE2E::writeSavedPlayers(
-        dir, KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode6-day15.lua"));
+    KeshE2E::writeSavedPlayers(dir, KeshProfiles::savedProfileText(6, 15));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = frames + 1;

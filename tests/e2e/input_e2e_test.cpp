@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/e2e_data.h"
 
@@ -119,44 +120,53 @@ TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
                                       "return { { name = 'Application', gameId = 'KeshEndToEndSingle' },"
                                       "         { name = 'CheckInstance' }, { name = 'GameTree' },"
                                       "         { name = 'GameWindow', width = 640, height = 480, fullScreen = false },"
-                                      "         { name = 'InputHandler' }, { name = 'TaskManager', maxFps = 60 },"
-                                      "         { name = 'Lua', files = { { file = 'script/ticks.lua' } } } }");
-    // Each frame the first instance runs writes how many it has run.
-    const std::string ticks = dir.path() + "/ticks.txt";
-    KeshTest::writeFile(data + "/script/ticks.lua",
-                        "local n = 0\n"
-                        "gameTree:newChild({ class = 'GameNode', onTick = function()\n"
-                        "    n = n + 1\n"
-                        "    local f = io.open('" + ticks + ".new', 'w') f:write(n) f:close()\n"
-                        "    os.rename('" + ticks + ".new', '" + ticks + "')\n"
-                        "end })\n");
-    const auto framesRun = [&ticks] { return std::atoi(KeshTest::readFile(ticks).c_str()); };
+                                      "         { name = 'InputHandler' }, { name = 'Renderer' },"
+                                      "         { name = 'TaskManager', maxFps = 60 } }");
+    // The observer, called after every frame the first instance runs with
+    // the number of the pass of its loop (minimized passes count too),
+    // writes the numbers so far.
+    const std::string frames = dir.path() + "/frames.txt";
+    const std::string observer = dir.write("observe.lua", "local seen = {}\n"
+                                                          "return function(pass)\n"
+                                                          "    seen[#seen + 1] = pass\n"
+                                                          "    local f = io.open('" + frames + ".new', 'w')\n"
+                                                          "    f:write(table.concat(seen, ' ')) f:close()\n"
+                                                          "    os.rename('" + frames + ".new', '" + frames + "')\n"
+                                                          "end\n");
+    const auto framesRun = [&frames] {
+        std::vector<int> numbers;
+        std::istringstream text(KeshTest::readFile(frames));
+        for (int n = 0; text >> n;) numbers.push_back(n);
+        return numbers;
+    };
     const std::string runtime = dir.path() + "/runtime";
     KeshTest::makeDirs(runtime);
     const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime};
-    const std::string input = dir.write("minimize.txt", "frame 1 minimize\n");
+    // Minimized after its first frame, the first instance idles: its third
+    // pass writes the picture it presented last. Without a frame limit it
+    // stays so until the second start restores it.
+    const std::string idle = dir.path() + "/idle.png";
+    const std::string input = dir.write("minimize.txt", "frame 1 minimize\nframe 3 screenshot " + idle + "\n");
 
-    // The first instance minimizes itself after one frame and, without a
-    // frame limit, stays so until the second start restores it; then it
-    // runs frames again, and the test ends it as a user would.
     KeshTest::RunResult second;
     const auto first = KeshTest::runProgram(
-        KeshTest::gameExecutable(), {"--headless", "--input", input}, data, env, KeshE2E::kHangGuardSeconds, [&](int pid) {
+        KeshTest::gameExecutable(), {"--headless", "--input", input, "--observe", observer}, data, env,
+        KeshE2E::kHangGuardSeconds, [&](int pid) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(KeshE2E::kHangGuardSeconds);
             const auto waitFor = [&deadline](const std::function<bool()>& done) {
                 while (!done() && std::chrono::steady_clock::now() < deadline)
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 return done();
             };
-            if (waitFor([&] { return hasInstanceSocket(runtime + "/kesh") && framesRun() >= 1; })) {
-                // The minimize follows the first frame at once.
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-                EXPECT_EQ(framesRun(), 1) << "the minimized first instance went on running frames";
+            // The third pass done: the window minimized, and no frame run
+            // after the first.
+            if (waitFor([&] { return hasInstanceSocket(runtime + "/kesh") && fs::exists(idle); })) {
+                EXPECT_EQ(framesRun(), std::vector<int>{1}) << "the minimized first instance went on running frames";
                 // The second start hands over its command line, restores
                 // the first instance's window and stops.
                 second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--seed", "2"}, data, env,
                                               KeshE2E::kHangGuardSeconds);
-                EXPECT_TRUE(waitFor([&] { return framesRun() >= 2; })) << "the restored first instance runs frames";
+                EXPECT_TRUE(waitFor([&] { return framesRun().size() >= 2; })) << "the restored first instance runs frames";
             }
             kill(pid, SIGTERM);
         });

@@ -2,7 +2,7 @@
 // 8, 11 and 14, levels "physio2_c1" ... "physio2_c5"), each played on the
 // project's data as it is through --input in frames of 100 ms from the
 // saved profile of a player at episode 4's start
-// (saved_profiles/episode4-day1.lua) moved on to that day, the days before
+// (e2e/saved_profiles.h) moved on to that day, the days before
 // it won: the title's PLAY, Return for the day's level start on the map
 // and Return into the shift, which a player then plays as she sees it.
 // Frames below are counted from the shift's first frame.

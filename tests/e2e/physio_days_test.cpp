@@ -1,7 +1,7 @@
 // Episode 3's shifts in the physiotherapy department, each played on the
 // project's data as it is through --input in frames of 100 ms, from the
 // saved profile of a player who has just finished episode 2
-// (saved_profiles/episode3-day1.lua) moved on to that shift: the title's
+// (e2e/saved_profiles.h) moved on to that shift: the title's
 // PLAY, Return for the day's level start on the map and Return into the
 // shift, which a player then plays as she sees it and wins; Return then
 // continues its result. Each shift is a run and a test of its own.

@@ -1,8 +1,8 @@
 // Episode 3's busier story days in the physiotherapy department (days 6,
 // 7, 9, 10, 12, 13 and 15), each played on the project's data as it is
 // through --input in frames of 100 ms, from the saved profile of a player
-// who has won every day of the episode before it (saved_profiles/
-// episode3-day1.lua moved on to that day): the title's PLAY, Return for
+// who has won every day of the episode before it (e2e/saved_profiles.h,
+// moved on to that day): the title's PLAY, Return for
 // the day's level start and Return into the shift, which she plays by her
 // habit and wins; Return then continues its result. Each day is a run and
 // a test of its own. The last one then plays the episode's end at the

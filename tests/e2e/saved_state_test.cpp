@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace saved_state_e2e {
@@ -73,21 +72,24 @@ TEST(SavedState, ShortFormsReadAndBrokenTextReadsAsNothing) {
     }
 }
 
-// The saved profiles the tests start from, which the game wrote, read
-// whole: a current player with her records.
+// The saved profiles the tests start from (KeshProfiles) read whole: a
+// current player who has won every day before the one she plays next,
+// which is open and selected.
 TEST(SavedState, TheTestsSavedProfilesRead) {
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KeshTest::sourceDir() + "/tests/e2e/saved_profiles")) {
-        SCOPED_TRACE(entry.path().string());
-        ++files;
-        const KeshSaved::Value profile =
-            KeshSaved::savedPlayers(KeshTest::readFile(entry.path().string())).current();
+    for (const auto& [episode, day] : KeshProfiles::starts()) {
+        SCOPED_TRACE("episode " + std::to_string(episode) + ", day " + std::to_string(day));
+        const KeshSaved::Value profile = KeshSaved::savedPlayers(KeshProfiles::savedProfileText(episode, day)).current();
         EXPECT_EQ(profile["class"].text, "Player");
-        EXPECT_GE(KeshSaved::furthestOpen(profile), 101);
+        EXPECT_EQ(KeshSaved::furthestOpen(profile), episode * 100 + day);
+        EXPECT_EQ(KeshSaved::selectedDay(profile), episode * 100 + day);
+        EXPECT_EQ(KeshSaved::dayRecord(profile, episode, day).best, -1) << "not played yet";
+        for (int e = 1; e <= episode; ++e)
+            for (int d = 1; d <= (e < episode ? 15 : day - 1); ++d)
+                EXPECT_GT(KeshSaved::dayRecord(profile, e, d).best, 0) << "won: episode " << e << ", day " << d;
         EXPECT_GE(KeshSaved::money(profile), 0);
         EXPECT_TRUE(profile["properties"]["hasSeenIntro"].isTrue());
     }
-    EXPECT_GT(files, 5);
+    EXPECT_GT(KeshProfiles::starts().size(), 5u);
 }
 
 }  // namespace saved_state_e2e

@@ -114,10 +114,9 @@ std::function<void(const KeshTest::TempDir&)> savedProfile(std::string fields, s
 std::string toTheLevelStart(const Shape& shape) { return overlaysPlay(shape, 188) + "frame 260 key return\n"; }
 
 // The profile of a player who has won every day up to the game's last.
-const std::string kLastDaysProfile =
-    KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode6-day15.lua");
+const std::string kLastDaysProfile = KeshProfiles::savedProfileText(6, 15);
 
-// Played from a saved profile's text (saved_profiles/).
+// Played from a saved profile's text (KeshProfiles).
 std::function<void(const KeshTest::TempDir&)> savedPlayers(std::string text) {
     return [text](const KeshTest::TempDir& dir) { KeshE2E::writeSavedPlayers(dir, text); };
 }
