@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -421,22 +424,71 @@ bool fixedSteps(float u, float du, int n, int w, FixedSteps* out) {
     return true;
 }
 
-// n pixels set to c, sixteen bytes a store.
-void fillPixels(uint32_t* dst, int n, uint32_t c) {
-    int i = 0;
+// The rows of n pixels from row on (pitch bytes apart) set to c: sixteen
+// bytes a store, or thirty-two where the processor has AVX2 (the same
+// bytes). A row of four pixels or more ends with a store over its last
+// ones, which may overlap the one before.
 #if defined(__SSE2__)
+void fillRowsNarrow(uint8_t* row, size_t pitch, int rows, int n, uint32_t c) {
     const __m128i v = _mm_set1_epi32(int(c));
-    for (; i + 8 <= n; i += 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
+    for (int j = 0; j < rows; ++j, row += pitch) {
+        uint32_t* dst = reinterpret_cast<uint32_t*>(row);
+        if (n < 4) {
+            for (int i = 0; i < n; ++i) dst[i] = c;
+            continue;
+        }
+        int i = 0;
+        for (; i + 16 <= n; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), v);
+        }
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+        if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), v);
     }
-    if (i + 4 <= n) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
-        i += 4;
+}
+#if defined(__x86_64__) || defined(__i386__)
+#define KESH_WIDE_FILL 1
+[[gnu::target("avx2")]] void fillRowsWide(uint8_t* row, size_t pitch, int rows, int n, uint32_t c) {
+    const __m256i v = _mm256_set1_epi32(int(c));
+    for (int j = 0; j < rows; ++j, row += pitch) {
+        uint32_t* dst = reinterpret_cast<uint32_t*>(row);
+        int i = 0;
+        for (; i + 32 <= n; i += 32) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), v);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), v);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 16), v);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 24), v);
+        }
+        for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), v);
+        if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 8), v);
+    }
+}
+const bool kWideFill = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+#endif
+
+void fillRows(uint8_t* row, size_t pitch, int rows, int n, uint32_t c) {
+    if (n <= 0) return;
+#if defined(__SSE2__)
+#if defined(KESH_WIDE_FILL)
+    if (kWideFill && n >= 8) {
+        fillRowsWide(row, pitch, rows, n, c);
+        return;
     }
 #endif
-    for (; i < n; ++i) dst[i] = c;
+    fillRowsNarrow(row, pitch, rows, n, c);
+#else
+    for (int j = 0; j < rows; ++j, row += pitch) std::fill_n(reinterpret_cast<uint32_t*>(row), n, c);
+#endif
 }
+
+// n pixels set to c.
+void fillPixels(uint32_t* dst, int n, uint32_t c) { fillRows(reinterpret_cast<uint8_t*>(dst), 0, 1, n, c); }
 
 // The alpha of a target without one set in n pixels (bits 0xFF000000:
 // pixels that a clear source leaves as they were), sixteen bytes at a time.
@@ -986,17 +1038,11 @@ struct SampleRow {
     RunKind kind = RunKind::Mixed;
     size_t offset;
 };
+// A sprite's kept samples (a triangle's, or a quad's two halves'), in runs.
 struct SampleEntry {
     uint64_t frame = 0;  // the last frame that drew the sprite
     bool kept = false;   // its samples are below
     std::vector<SampleRow> rows;
-    std::vector<uint32_t> pixels;
-};
-// A quad's kept samples: the w x h pixels from (x, y), row by row.
-struct QuadEntry {
-    uint64_t frame = 0;
-    bool kept = false;
-    int x = 0, y = 0, w = 0, h = 0;
     std::vector<uint32_t> pixels;
 };
 
@@ -1167,6 +1213,29 @@ void keepRow(SampleEntry& e, int y, int x, const uint32_t* s, int n) {
     if (mixed < n) add(mixed, n, RunKind::Mixed);
 }
 
+// A sprite's kept samples blended into the target as its draw blends them
+// (an added sprite tinted by tint): "source over" (or adding by alpha)
+// leaves the target under a clear run, and "source over" copies an opaque
+// one.
+void drawKept(const Pipeline& p, const SampleEntry& e, uint32_t tint) {
+    const SpanBlend blend = spanBlend(p.blend);
+    const bool added = isAdded(p.blend);
+    const bool over = blend == SpanBlend::SourceOver, skipsClear = over || (added && p.blend.src == BlendSrcAlpha);
+    const uint32_t targetAlpha = p.targetHasAlpha ? 0u : 0xFF000000u;
+    for (const SampleRow& r : e.rows) {
+        const uint32_t* src = e.pixels.data() + r.offset;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(p.target->row(r.y)) + r.x;
+        if (r.kind == RunKind::Clear && skipsClear)
+            setAlpha(dst, r.n, targetAlpha);
+        else if (r.kind == RunKind::Opaque && over)
+            std::memcpy(dst, src, size_t(r.n) * 4);
+        else if (added)
+            addRow(p, src, dst, r.n, tint);
+        else
+            blendRow(p, blend, src, dst, r.n);
+    }
+}
+
 }  // namespace
 
 struct SampleCache::Impl {
@@ -1179,7 +1248,7 @@ struct SampleCache::Impl {
     std::vector<uint32_t> scratch;
     // The quads kept whole (quad), each known as its two triangles, and a
     // surface of the target's size that their halves are shaded onto.
-    std::unordered_map<QuadKey, QuadEntry, KeyHash> quads;
+    std::unordered_map<QuadKey, SampleEntry, KeyHash> quads;
     std::unique_ptr<MemorySurface> board;
 
     size_t known() const { return sprites.size() + 2 * quads.size(); }
@@ -1480,7 +1549,7 @@ bool rectangle(const Pipeline& p, const ScreenVertex* t) {
     // choices at every row: most rectangles are a few pixels wide.
     if (!p.blend.enabled || (isSourceOver(p.blend) && (color >> 24) == 255)) {
         const uint32_t c = color | (p.targetHasAlpha ? 0u : 0xFF000000u);
-        for (int j = box.j0; j <= box.j1; ++j, row += pitch) fillPixels(reinterpret_cast<uint32_t*>(row), n, c);
+        fillRows(row, pitch, box.j1 - box.j0 + 1, n, c);
         return true;
     }
     for (int j = box.j0; j <= box.j1; ++j, row += pitch) fillSpan(p, color, reinterpret_cast<uint32_t*>(row), n);
@@ -1526,11 +1595,11 @@ bool quad(const Pipeline& p, const ScreenVertex* t) {
     auto found = c.quads.find(key);
     if (found == c.quads.end()) {
         // Seen for the first time: kept from its second draw on.
-        if (c.known() + 2 <= c.mostSprites) c.quads.emplace(key, QuadEntry{}).first->second.frame = c.frame;
+        if (c.known() + 2 <= c.mostSprites) c.quads.emplace(key, SampleEntry{}).first->second.frame = c.frame;
         halves(p, t);
         return true;
     }
-    QuadEntry& e = found->second;
+    SampleEntry& e = found->second;
     e.frame = c.frame;
     if (e.kept) {
         c.reuses += 2;
@@ -1561,27 +1630,17 @@ bool quad(const Pipeline& p, const ScreenVertex* t) {
             std::fill(std::begin(untinted[k].c), std::end(untinted[k].c), 255.0f);
         }
         halves(shaded, untinted);
-        e.x = box.i0;
-        e.y = box.j0;
-        e.w = w;
-        e.h = h;
-        e.pixels.resize(area);
+        e.rows.clear();
+        e.pixels.clear();
+        e.pixels.reserve(area);
         const MemorySurface& board = *c.board;
         for (int k = 0; k < h; ++k)
-            std::memcpy(e.pixels.data() + size_t(k) * size_t(w), board.row(box.j0 + k) + size_t(box.i0) * 4,
-                        size_t(w) * 4);
+            keepRow(e, box.j0 + k, box.i0,
+                    reinterpret_cast<const uint32_t*>(board.row(box.j0 + k) + size_t(box.i0) * 4), w);
         e.kept = true;
         c.pixels += area;
     }
-    const SpanBlend blend = spanBlend(p.blend);
-    for (int k = 0; k < e.h; ++k) {
-        const uint32_t* src = e.pixels.data() + size_t(k) * size_t(e.w);
-        uint32_t* dst = reinterpret_cast<uint32_t*>(p.target->row(e.y + k)) + e.x;
-        if (added)
-            addRow(p, src, dst, e.w, diffuse);
-        else
-            blendRow(p, blend, src, dst, e.w);
-    }
+    drawKept(p, e, diffuse);
     return true;
 }
 
@@ -1686,20 +1745,7 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
     }
     if (use == SampleCache::Impl::Use::Reuse) {
         ++p.samples->impl().reuses;
-        // "Source over" (or adding by alpha) leaves the target under a
-        // clear run, and "source over" copies an opaque one.
-        const bool over = blend == SpanBlend::SourceOver, skipsClear = over || (added && p.blend.src == BlendSrcAlpha);
-        const uint32_t targetAlpha = p.targetHasAlpha ? 0u : 0xFF000000u;
-        for (const SampleRow& r : kept->rows) {
-            const uint32_t* src = kept->pixels.data() + r.offset;
-            uint32_t* dst = reinterpret_cast<uint32_t*>(p.target->row(r.y)) + r.x;
-            if (r.kind == RunKind::Clear && skipsClear)
-                setAlpha(dst, r.n, targetAlpha);
-            else if (r.kind == RunKind::Opaque && over)
-                std::memcpy(dst, src, size_t(r.n) * 4);
-            else
-                blendSamples(src, dst, r.n);
-        }
+        drawKept(p, *kept, a.argb);
         return;
     }
     const bool keep = use == SampleCache::Impl::Use::Keep;

@@ -154,8 +154,9 @@ bool fillsTarget(const Pipeline& p, const ScreenVertex* t);
 // axis-aligned rectangle: a filtered sprite of one colour, of the quick
 // spans' setup, with kept samples in the pipeline. Draws the pixels the two
 // would draw, keeping their samples together as one sprite's (one look-up
-// a quad, one row of samples a row of pixels), from its second draw as
-// triangle keeps its own; false (nothing drawn) for any other pair.
+// a quad, its rows in runs of clear, opaque and mixed samples as a
+// triangle's), from its second draw as triangle keeps its own; false
+// (nothing drawn) for any other pair.
 bool quad(const Pipeline& p, const ScreenVertex* t);
 
 }  // namespace Kesh::Platform::SoftwareRaster

@@ -1076,6 +1076,30 @@ TEST_F(DeviceTest, QuickFillsDrawExactlyTheGeneralPathsPixels) {
         }
         EXPECT_EQ(r.differs(), "") << c.name;
     }
+    // Opaque rectangles of every width from 1 to 40 pixels, a row each,
+    // from columns 0 to 7: filled in stores of several pixels, the last
+    // store of a row over its last pixels, no pixel beyond.
+    std::vector<Quad> widths;
+    for (int n = 1; n <= 40; ++n) {
+        const float x = float(n % 8), y = float(n - 1);
+        widths.push_back({x, y, x + float(n), y + 1, 0xFF000000u | uint32_t(n) * 0x030507u});
+    }
+    for (const bool blending : {false, true})
+        for (const bool opaqueTarget : {false, true}) {
+            const Comparison r = compareQuickAndGeneral(
+                opaqueTarget,
+                [&] {
+                    textured(t, FilterPoint, AddressClamp);
+                    drawQuads({{0, 0, 48, 40, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
+                },
+                [&] {
+                    untextured();
+                    setBlend(blending ? normal : Blend{false, BlendOne, BlendZero, BlendOpAdd, false});
+                    drawQuads(widths);
+                });
+            EXPECT_EQ(r.differs(), "") << "rectangles of every width" << (blending ? ", blending" : "")
+                                       << (opaqueTarget ? ", opaque target" : "");
+        }
 }
 
 // Triangle lists of untextured flat triangles in pairs: the halves of a
