@@ -46,9 +46,6 @@ int fadeTime(const char* prefix, bool quick) {
 void LevelMusic::play() {
     if (!level_.allowsMusic()) return;
     if (name_ == playedName_ && mood_ == playedMood_) return;
-    // A name and mood whose music did not start are looked up once: the
-    // scenes call this every frame.
-    if (failed_ && name_ == failedName_ && mood_ == failedMood_) return;
     Application* app = Application::instance;
     ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
     if (!resources) return;
@@ -67,14 +64,8 @@ void LevelMusic::play() {
     tryName(!r.empty(), "MUSIC_" + n + "_" + r);
     if (key.empty()) key = "MUSIC_" + n;
 
-    auto failed = [this] {
-        failed_ = true;
-        failedName_ = name_;
-        failedMood_ = mood_;
-    };
     auto resource = std::dynamic_pointer_cast<StreamingAudioResource>(resources->findResource(key + ":music"));
     if (!resource) {
-        failed();
         // A room without music of its own plays none; one whose music no
         // resource list has is a game maker's mistake.
         if (nameGiven_) {
@@ -95,7 +86,6 @@ void LevelMusic::play() {
     if (!stream) {
         // A music file that is missing: named once, the shift goes on silent.
         resource->reportFailure(key + ":music");
-        failed();
         return;
     }
 
@@ -103,7 +93,6 @@ void LevelMusic::play() {
     const int fadeIn = fadeTime("musicFadeIn_", quickFade_);
     const int fadeOut = fadeTime("musicFadeOut_", quickFade_);
     sounds->playMusic(fadeOut, fadeIn, stream, delay, 1.0f);
-    failed_ = false;
     playedName_ = name_;
     playedMood_ = mood_;
 }
@@ -131,13 +120,11 @@ void LevelMusic::pause(bool pause) {
         return;
     }
     playedName_.clear();
-    failed_ = false;
     play();
 }
 
 void LevelMusic::stopAll() {
     playedName_.clear();
-    failed_ = false;
     name_.clear();
     nameGiven_ = false;
     mood_.clear();

@@ -29,10 +29,7 @@ public:
     // "quick" or "slow"; only then is the start recorded. Nothing without a
     // sound manager. The scenes showing a level call it every frame. A music
     // that a script named and that no resource list has is noted once
-    // (the level's notes); the level plays none. A name and mood whose
-    // music did not start (none listed, or its stream did not load) are not
-    // looked up again until a script changes one of them, the music is
-    // paused and resumed or stopped, or a new level plays.
+    // (the level's notes); the level plays none.
     void play();
     // A string sets the mood; a table the name ("music" or [1]), the mood
     // ("mood" or [2]) and quickFade ("quickFade", else [2], else [3]), each
@@ -71,8 +68,4 @@ private:
     bool quickFade_ = false;
     Kesh::utf8string playedName_;
     Kesh::utf8string playedMood_;
-    // The name and mood of the last look-up that started nothing.
-    bool failed_ = false;
-    Kesh::utf8string failedName_;
-    Kesh::utf8string failedMood_;
 };

@@ -169,41 +169,6 @@ TEST_F(LevelMusic, AMissingOrDamagedMusicFileIsNamedOnceAndTheLevelGoesOnSilent)
     }
 }
 
-// A name and mood whose music did not start are looked up once, not at
-// every frame: again only when a script changes one of them or the music
-// is resumed.
-TEST_F(LevelMusic, AMusicThatDidNotStartIsLookedUpOnceUntilSomethingChanges) {
-    setRoom("");
-    // Its file away at the first look-up, back for the frames after: no
-    // start recorded.
-    auto missingAtFirst = [&](const char* music, const std::string& script) {
-        const std::string file = dir.path() + "/" + music + ".ogg", kept = file + ".kept";
-        auto played = [&] { return (level->getPlayedMusic() + "/" + level->getPlayedMusicMood()).bytes(); };
-        const std::string before = played();
-        std::filesystem::rename(file, kept);
-        run(script);
-        level->playMusic();
-        EXPECT_EQ(played(), before) << music;
-        std::filesystem::rename(kept, file);
-        for (int frame = 0; frame < 3; ++frame) level->playMusic();
-        EXPECT_EQ(played(), before) << music << ": the same name and mood, not looked up again";
-    };
-    missingAtFirst("MUSIC_GAME", "L.music = 'GAME'; L.musicMood = 'quiet'");
-    EXPECT_FALSE(sounds().getCurrentMusic());
-    run("L.musicMood = ''");
-    level->playMusic();
-    EXPECT_EQ(level->getPlayedMusic(), "GAME") << "a new mood: looked up";
-    EXPECT_TRUE(sounds().getCurrentMusic());
-
-    // Paused, a mood whose music is missing at first, then resumed.
-    run("L:pauseMusic(true)");
-    for (int i = 0; i < 80 && !sounds().isMusicStopped(); ++i) sounds().update(16);
-    ASSERT_TRUE(sounds().isMusicStopped());
-    missingAtFirst("MUSIC_calm", "L.musicMood = 'calm'");
-    run("L:pauseMusic(false)");
-    EXPECT_EQ(level->getPlayedMusicMood(), "calm") << "resumed: looked up";
-}
-
 // A music a script names that no resource list has is the game maker's
 // mistake: named once with the lists; a level whose music nobody named
 // (or was stopped) plays none without a word.
