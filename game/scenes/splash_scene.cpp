@@ -73,6 +73,8 @@ void SplashScene::onFirstActivate() {
                 sounds->playMusic(1000, 700, theme, 300, 1.0f);
         }
         for (const char* path : kBrandingImages) pendingImages_.pushBack(path);
+        // The map comes next: its pictures are decoded while the splash shows.
+        MapScene::decodePicturesAhead();
     }
     showNextSplash();
 }
