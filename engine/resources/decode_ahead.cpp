@@ -86,6 +86,14 @@ bool DecodeAhead::isRequested(const utf8string& file) const {
     return entries_.count(file.bytes()) != 0;
 }
 
+DecodeAhead::Stage DecodeAhead::stageOf(const utf8string& file) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = entries_.find(file.bytes());
+    if (it == entries_.end()) return Stage::None;
+    if (it->second->state != Entry::Done) return Stage::Pending;
+    return it->second->picture ? Stage::Decoded : Stage::Failed;
+}
+
 void DecodeAhead::decodeEntry(const std::string& file, const std::shared_ptr<Entry>& entry,
                               std::unique_lock<std::mutex>& lock) {
     entry->state = Entry::Decoding;

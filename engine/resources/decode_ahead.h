@@ -54,6 +54,10 @@ public:
     void request(const utf8string& file, std::vector<uint8_t> bytes, int maxWidth = 0, int maxHeight = 0);
     // Whether the file is queued, decoding or decoded and not taken.
     bool isRequested(const utf8string& file) const;
+    // Where the file's decode stands: not asked for (or taken), queued or
+    // decoding, decoded, or failed (or dropped).
+    enum class Stage { None, Pending, Decoded, Failed };
+    Stage stageOf(const utf8string& file) const;
     // Hands the file's decoded picture over: waits for a decode in flight,
     // and decodes a queued one on this thread at once. Null when the file
     // was not asked for, its decode failed or its picture was dropped; a

@@ -225,6 +225,22 @@ void ResourceManager::decodeResourceAhead(const std::shared_ptr<ResourceObject>&
     if (!image || image->isLoaded()) return;
     CurrentFolderScope scope(folderOf(*resource));
     image->decodeAhead(this);
+    if (decodeAhead_.isRequested(image->getFile())) decodingAhead_.push_back(resource);
+}
+
+bool ResourceManager::loadDecodedAheadStep() {
+    while (!decodingAhead_.empty()) {
+        const std::shared_ptr<ResourceObject> resource = decodingAhead_.front().lock();
+        const DecodeAhead::Stage stage =
+            resource && !resource->isLoaded() ? decodeAhead_.stageOf(resource->getFile()) : DecodeAhead::Stage::None;
+        if (stage == DecodeAhead::Stage::Pending) return false;
+        decodingAhead_.pop_front();
+        if (stage == DecodeAhead::Stage::Decoded) {
+            loadResource(resource);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<ResourceObject> ResourceManager::getLoadedResource(const utf8string& name) {

@@ -6,6 +6,7 @@
 // read and load on first use, in their working folder; the manager also
 // collects the lists' script entries and runs them on request.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -86,6 +87,12 @@ public:
     // The same for one image resource ("id:section"); nothing for a name no
     // list has or for another kind of resource.
     void decodeImageAhead(const utf8string& name);
+    // Loads the first picture asked for ahead once its decode has ended
+    // (its texture made from the decoded pixels), so that the frame that
+    // uses it has it loaded; pictures still decoding are waited for in the
+    // order they were asked for, and one whose decode failed is left to its
+    // own load. False when none was loaded.
+    bool loadDecodedAheadStep();
     // The pictures decoded ahead of their loads.
     DecodeAhead& getDecodeAhead() { return decodeAhead_; }
 
@@ -118,6 +125,8 @@ private:
     // The lines of names no list has, and of resources of another kind,
     // already written: each is written once.
     std::unordered_set<std::string> reportedMissing_;
+    // The pictures asked for ahead, in that order, for loadDecodedAheadStep.
+    std::deque<std::weak_ptr<ResourceObject>> decodingAhead_;
     // Last, so that its worker is joined first.
     DecodeAhead decodeAhead_;
 };

@@ -183,6 +183,9 @@ void GameScene::onHide() {
 void GameScene::tick(int dt) {
     SceneEx::tick(dt);
     if (!level_) return;
+    // A picture decoded ahead a frame (a minigame's, a patient's) goes into
+    // its texture before its first use.
+    if (Kesh::ResourceManager* resources = resourceManager()) resources->loadDecodedAheadStep();
     if (pausedForQuit_ && !findDialog(kQuitDialog)) unpauseLevel(pausedForQuit_);
     if (!findDialog(kMenuDialog)) {
         Kesh::Application* app = Kesh::Application::instance;

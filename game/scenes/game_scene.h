@@ -49,7 +49,8 @@ public:
     // The queued shift's room: its section ("<room>") and icons
     // ("<room>_icons"), those of the room it is numbered after ("emergency"
     // for "emergency2"), the shift's own ("game"), the minigames' and the
-    // gestures'.
+    // gestures'. Once the shift is shown, a frame loads one of them whose
+    // decode has ended (ResourceManager::loadDecodedAheadStep).
     void decodeAhead() override;
     // Drops the level (no longer current, obsolete) and takes every dialog
     // away at once (hidden, obsolete, unlisted).

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "graphics/bitmap_font.h"
 #include "graphics/device_objects.h"
@@ -382,4 +384,40 @@ TEST_F(ImageResourceTest, PicturesDecodedAheadLoadAsTheirFilesDo) {
     // Loaded pictures are not asked for again.
     manager().decodeAhead("x");
     EXPECT_FALSE(ahead.isRequested("a.png"));
+}
+
+TEST_F(ImageResourceTest, PicturesDecodedAheadAreLoadedAStepAtATime) {
+    const std::string png = ResourceTest::makeRgbaPng(64, 64, quarters());
+    std::string damaged = png;
+    for (size_t i = 41; i < damaged.size() - 16; ++i) damaged[i] = static_cast<char>(i * 13);
+    write("bad.png", damaged);
+    write("a.png", png);
+    write("b.png", png);
+    loadList("list.lua", R"(resourceList = {
+        [1] = { class = "Image", id = "damaged", file = "bad.png", sections = "x" },
+        [2] = { class = "Image", id = "a", file = "a.png", sections = "x" },
+        [3] = { class = "Image", id = "b", file = "b.png", sections = "x" } })");
+    Kesh::Platform::clearDebugOutputRecord();
+    EXPECT_FALSE(manager().loadDecodedAheadStep()) << "nothing asked for";
+    manager().decodeAhead("x");
+    // In the order asked for, one a step, each once its decode has ended
+    // (the loop's bound only guards against a hang).
+    int loaded = 0;
+    for (int step = 0; step < 100000 && loaded < 2; ++step) {
+        if (manager().loadDecodedAheadStep()) {
+            ++loaded;
+            EXPECT_EQ(manager().findResource(loaded == 1 ? "a:x" : "b:x")->isLoaded(), true);
+            EXPECT_EQ(manager().findResource("b:x")->isLoaded(), loaded == 2);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ(loaded, 2);
+    EXPECT_FALSE(manager().loadDecodedAheadStep());
+    // The picture that did not decode was left to its own load, which
+    // names it.
+    EXPECT_FALSE(manager().findResource("damaged:x")->isLoaded());
+    EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
+    EXPECT_EQ(manager().getImage("damaged:x"), nullptr);
+    EXPECT_EQ(Kesh::Platform::debugOutputRecord().size(), 1u);
 }
