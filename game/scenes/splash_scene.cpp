@@ -151,6 +151,9 @@ void SplashScene::showNextSplash() {
 
 void SplashScene::tick(int dt) {
     SceneEx::tick(dt);
+    // The map's pictures decoded meanwhile go into their textures, one a
+    // frame.
+    if (Kesh::ResourceManager* resources = resourceManager()) resources->loadDecodedAheadStep();
     if (!sequenceDone_ || !leavePending_) return;
     leavePending_ = false;
     Kesh::Application* app = Kesh::Application::instance;
