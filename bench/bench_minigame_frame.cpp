@@ -226,50 +226,6 @@ bool onTheMap(Bench::BenchGame& game) {
     return dynamic_cast<MapScene*>(scene) && scene->isVisible();
 }
 
-// From the result's Return to the map's first frame; each run in a game of
-// its own that has played the day up to there. The counters: the frames
-// it takes and the slowest of them, in ms of CPU time.
-void BM_WayBackToTheMap(benchmark::State& state) {
-    double slowest = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<DayNine>& day = theDay();
-        if (!day || day->frame > kResultContinued) {
-            day.reset();
-            day = std::make_unique<DayNine>();
-        }
-        if (!day->error.empty()) {
-            state.SkipWithError(day->error.c_str());
-            return;
-        }
-        day->runTo(kResultContinued);
-        state.ResumeTiming();
-        frames = 0;
-        while (!onTheMap(*day->game) && frames < 400) {
-            const double before = threadCpuMs();
-            measuredDayFrame(*day->game);
-            slowest = std::max(slowest, threadCpuMs() - before);
-            ++frames;
-            ++day->frame;
-        }
-        if (frames >= 400) {
-            state.SkipWithError("the map did not come back");
-            return;
-        }
-    }
-    state.counters["frames"] = double(frames);
-    state.counters["slowestFrameMs"] = slowest;
-}
-
-// --- the frames between screens ----------------------------------------------------
-
-// The frame whose Return leaves the map for the shift.
-constexpr int kShiftReturn = 260;
-// The frames in which the day's minigames and gesture dialogs open (each
-// checked: a dialog of that kind comes in one of the frames measured).
-constexpr int kMinigameOpenings[] = {358, 650, 805, 880};
-constexpr int kGestureOpenings[] = {702};
 // The frames measured after the screen has come (the map's, the shift's).
 constexpr int kSettledFrames = 10;
 // The most frames a change may take before it counts as failed.
@@ -321,6 +277,35 @@ DayNine* dayAt(benchmark::State& state, int at) {
     day->runTo(at);
     return day.get();
 }
+
+// From the result's Return to the map's first frame; each run in a game of
+// its own that has played the day up to there. The counters: the frames
+// it takes and the slowest of them, in ms of CPU time.
+void BM_WayBackToTheMap(benchmark::State& state) {
+    ChangeFrames change;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DayNine* day = dayAt(state, kResultContinued);
+        if (!day) return;
+        state.ResumeTiming();
+        change.frames = 0;
+        while (!onTheMap(*day->game) && change.frames < kChangeLimit) change.measure(*day);
+        if (change.frames >= kChangeLimit) {
+            state.SkipWithError("the map did not come back");
+            return;
+        }
+    }
+    change.report(state);
+}
+
+// --- the frames between screens ----------------------------------------------------
+
+// The frame whose Return leaves the map for the shift.
+constexpr int kShiftReturn = 260;
+// The frames in which the day's minigames and gesture dialogs open (each
+// checked: a dialog of that kind comes in one of the frames measured).
+constexpr int kMinigameOpenings[] = {358, 650, 805, 880};
+constexpr int kGestureOpenings[] = {702};
 
 Scene* currentScene(Bench::BenchGame& game) {
     SceneManager* scenes = game.getSceneManager().get();

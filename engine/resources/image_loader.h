@@ -61,6 +61,9 @@ public:
     // Limits on the declared size besides the byte limit (0: none). Must be
     // set before the loader opens.
     void setMaxSize(int maxWidth, int maxHeight);
+    // Reads the file's bytes from that stream instead of opening the file
+    // (a stream another thread read). Must be set before the loader opens.
+    void setStream(std::shared_ptr<FileStream> stream) { stream_ = std::move(stream); }
     // Whether the last open failed because the declared size is too big.
     bool isTooBig() const { return tooBig_; }
     // Why the last open or decode failed, in words: "File not found.", "not

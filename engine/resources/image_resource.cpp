@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 #include <thread>
 
 #include "core/debug_output.h"
@@ -52,6 +54,49 @@ void ImageResource::prepare(ResourceManager* manager) {
     loader_ = manager ? std::static_pointer_cast<ImageLoader>(manager->shareLoader(loader)) : loader;
 }
 
+void ImageResource::textureLimits(int& maxWidth, int& maxHeight) const {
+    maxWidth = maxHeight = 0;
+    // A texture holds at most the device's largest texture; a grid image
+    // may spread its frames over no more than its cells.
+    const int deviceWidth = renderer_ ? renderer_->getMaxTextureWidth() : 0;
+    const int deviceHeight = renderer_ ? renderer_->getMaxTextureHeight() : 0;
+    if (deviceWidth <= 0 || deviceHeight <= 0) return;
+    const int64_t cols = std::max(1, prototype_->cols);
+    const int64_t rows = std::max<int64_t>(1, (prototype_->getFrameCount() + cols - 1) / cols);
+    maxWidth = static_cast<int>(std::min<int64_t>(deviceWidth * cols, INT_MAX));
+    maxHeight = static_cast<int>(std::min<int64_t>(deviceHeight * rows, INT_MAX));
+}
+
+std::shared_ptr<ImageData> ImageResource::makeTexture(int width, int height) {
+    std::shared_ptr<ImageData> data;
+    for (int attempt = 0; attempt < kTextureRequests && !data; ++attempt) {
+        data = renderer_->createImageData(file, bufferMode_, width, height, 0, false, true);
+        if (!data && attempt + 1 < kTextureRequests) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return data;
+}
+
+void ImageResource::decodeAhead(ResourceManager* manager) {
+    if (!manager || !renderer_ || file.empty() || isLoaded() || renderer_->findImageData(file)) return;
+    DecodeAhead& ahead = manager->getDecodeAhead();
+    if (ahead.isRequested(file)) return;
+    Application* application = manager->getApplication();
+    const std::shared_ptr<ArchiveFile> stream =
+        openFile(application ? application->getFileSystem().get() : nullptr, file);
+    if (!stream) return;
+    std::vector<uint8_t> bytes(stream->getSize());
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const int n = stream->read(bytes.data() + got, static_cast<int>(std::min<size_t>(bytes.size() - got, INT_MAX)));
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got != bytes.size()) return;
+    int maxWidth = 0, maxHeight = 0;
+    textureLimits(maxWidth, maxHeight);
+    ahead.request(file, std::move(bytes), maxWidth, maxHeight);
+}
+
 void ImageResource::load(ResourceManager* manager) {
     if (image_) {
         markLoaded();
@@ -70,18 +115,30 @@ void ImageResource::load(ResourceManager* manager) {
             return;
         }
         data = renderer_->findImageData(file);
+        // Pixels decoded ahead, which a texture made meanwhile leaves unused.
+        std::unique_ptr<DecodeAhead::Picture> ahead = manager ? manager->getDecodeAhead().take(file) : nullptr;
+        if (!data && ahead) {
+            data = makeTexture(ahead->width, ahead->height);
+            if (!data) return;  // not loaded: the next request tries again
+            if (data->lock(Lockable::kWrite)) {
+                uint8_t* pixels = data->getPixels();
+                if (!pixels) {
+                    outputDebugText("Error: no buffer for image '" + file + "'.\n");
+                } else {
+                    const size_t rowBytes = static_cast<size_t>(ahead->width) * 4;
+                    for (int y = 0; y < ahead->height; ++y)
+                        std::memcpy(pixels + static_cast<ptrdiff_t>(y) * data->getPitch(),
+                                    ahead->pixels.data() + static_cast<size_t>(y) * ahead->width, rowBytes);
+                }
+                data->unlock();
+            }
+            loader_.reset();
+        }
         if (!data) {
             prepare(manager);
-            // A texture holds at most the device's largest texture; a grid
-            // image may spread its frames over no more than its cells.
-            const int maxWidth = renderer_->getMaxTextureWidth();
-            const int maxHeight = renderer_->getMaxTextureHeight();
-            if (maxWidth > 0 && maxHeight > 0 && !loader_->isTooBig()) {
-                const int64_t cols = std::max(1, prototype_->cols);
-                const int64_t rows = std::max<int64_t>(1, (prototype_->getFrameCount() + cols - 1) / cols);
-                loader_->setMaxSize(static_cast<int>(std::min<int64_t>(maxWidth * cols, INT_MAX)),
-                                    static_cast<int>(std::min<int64_t>(maxHeight * rows, INT_MAX)));
-            }
+            int maxWidth = 0, maxHeight = 0;
+            textureLimits(maxWidth, maxHeight);
+            if (maxWidth > 0 && !loader_->isTooBig()) loader_->setMaxSize(maxWidth, maxHeight);
             int width = -1, height = -1;
             // The loader's reason, where it gave one, besides the error code.
             auto fail = [&](int code) {
@@ -97,10 +154,7 @@ void ImageResource::load(ResourceManager* manager) {
                 fail(ResourceErrorUnspecified);
                 return;
             }
-            for (int attempt = 0; attempt < kTextureRequests && !data; ++attempt) {
-                data = renderer_->createImageData(file, bufferMode_, width, height, 0, false, true);
-                if (!data && attempt + 1 < kTextureRequests) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            data = makeTexture(width, height);
             if (!data) return;  // not loaded: the next request tries again
             bool decoded = true;
             if (data->lock(Lockable::kWrite)) {

@@ -14,6 +14,7 @@ namespace Kesh {
 class BitmapFont;
 class Font;
 class Image;
+class ImageData;
 class ImageLoader;
 class Renderer;
 
@@ -30,16 +31,28 @@ public:
     // Makes the loader, or takes the one another resource of the same file
     // is using.
     void prepare(ResourceManager* manager) override;
+    // Takes the pixels decoded ahead for its file where there are some,
+    // else decodes the file.
     void load(ResourceManager* manager) override;
     void unload() override;
     bool isSameAs(const ResourceObject& other) const override;
     bool isLoaded() const override { return image_ || !weakImage_.expired(); }
+    // Reads the file (in the current folder) and has the manager's worker
+    // decode it ahead of the load; nothing when its texture is there already
+    // or the file does not open (the load names that).
+    void decodeAhead(ResourceManager* manager);
 
     std::shared_ptr<Image> getImage() const;
     int getBufferMode() const { return bufferMode_; }
     const std::shared_ptr<Image>& getPrototype() const { return prototype_; }
 
 private:
+    // The largest picture a texture of this image may take (0: no limit).
+    void textureLimits(int& maxWidth, int& maxHeight) const;
+    // A texture for the file, asked for again while the device has none to
+    // give; empty when it gives none.
+    std::shared_ptr<ImageData> makeTexture(int width, int height);
+
     Renderer* renderer_;
     std::shared_ptr<Image> image_;
     std::shared_ptr<Image> prototype_;

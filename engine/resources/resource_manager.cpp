@@ -200,12 +200,47 @@ std::shared_ptr<ResourceObject> ResourceManager::findResource(const utf8string& 
     return it == sections_.end() ? nullptr : it->second->find(id);
 }
 
+utf8string ResourceManager::folderOf(const ResourceObject& resource) const {
+    utf8string folder = resource.getWorkDir();
+    if (folder.empty() && application_) folder = application_->getDataFolder();
+    return folder;
+}
+
 void ResourceManager::loadResource(const std::shared_ptr<ResourceObject>& resource) {
     if (!resource) return;
-    utf8string folder = resource->getWorkDir();
-    if (folder.empty() && application_) folder = application_->getDataFolder();
-    CurrentFolderScope scope(folder);
+    CurrentFolderScope scope(folderOf(*resource));
     resource->load(this);
+}
+
+void ResourceManager::decodeAhead(const utf8string& section) {
+    const auto found = sections_.find(section);
+    if (found == sections_.end() || !found->second) return;
+    for (const auto& resource : found->second->getResources()) decodeResourceAhead(resource);
+}
+
+void ResourceManager::decodeImageAhead(const utf8string& name) { decodeResourceAhead(findResource(name)); }
+
+void ResourceManager::decodeResourceAhead(const std::shared_ptr<ResourceObject>& resource) {
+    auto* image = dynamic_cast<ImageResource*>(resource.get());
+    if (!image || image->isLoaded()) return;
+    CurrentFolderScope scope(folderOf(*resource));
+    image->decodeAhead(this);
+    if (decodeAhead_.isRequested(image->getFile())) decodingAhead_.push_back(resource);
+}
+
+bool ResourceManager::loadDecodedAheadStep() {
+    while (!decodingAhead_.empty()) {
+        const std::shared_ptr<ResourceObject> resource = decodingAhead_.front().lock();
+        const DecodeAhead::Stage stage =
+            resource && !resource->isLoaded() ? decodeAhead_.stageOf(resource->getFile()) : DecodeAhead::Stage::None;
+        if (stage == DecodeAhead::Stage::Pending) return false;
+        decodingAhead_.pop_front();
+        if (stage == DecodeAhead::Stage::Decoded) {
+            loadResource(resource);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<ResourceObject> ResourceManager::getLoadedResource(const utf8string& name) {

@@ -6,6 +6,7 @@
 // read and load on first use, in their working folder; the manager also
 // collects the lists' script entries and runs them on request.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "core/kesh_vector.h"
 #include "core/messages.h"
 #include "core/utf8string.h"
+#include "resources/decode_ahead.h"
 #include "resources/resource_object.h"
 #include "script/lua_var.h"
 
@@ -77,6 +79,23 @@ public:
     std::shared_ptr<Sound> getSound(const utf8string& name);
     std::shared_ptr<StreamingAudio> getStreamingAudio(const utf8string& name);
 
+    // Has the pictures of a section that are not loaded yet decoded on a
+    // worker thread (DecodeAhead), in the section's order, so that their
+    // loads later find their pixels ready; loads nothing. A picture that
+    // does not decode there is decoded by its load, which names the fault.
+    void decodeAhead(const utf8string& section);
+    // The same for one image resource ("id:section"); nothing for a name no
+    // list has or for another kind of resource.
+    void decodeImageAhead(const utf8string& name);
+    // Loads the first picture asked for ahead once its decode has ended
+    // (its texture made from the decoded pixels), so that the frame that
+    // uses it has it loaded; pictures still decoding are waited for in the
+    // order they were asked for, and one whose decode failed is left to its
+    // own load. False when none was loaded.
+    bool loadDecodedAheadStep();
+    // The pictures decoded ahead of their loads.
+    DecodeAhead& getDecodeAhead() { return decodeAhead_; }
+
     // The live loader already handed out for the same file, else the given
     // one, which is remembered.
     std::shared_ptr<Loader> shareLoader(const std::shared_ptr<Loader>& loader);
@@ -92,6 +111,10 @@ private:
     // class, an unknown class, no sections) or cannot be named (no id) is
     // named on the debug output with what it lacks.
     void readEntry(const utf8string& listFile, const LuaVar& key, LuaVar entry);
+    // The folder a resource loads in: its working folder, else the data
+    // folder.
+    utf8string folderOf(const ResourceObject& resource) const;
+    void decodeResourceAhead(const std::shared_ptr<ResourceObject>& resource);
 
     Application* application_;
     std::unordered_map<utf8string, std::shared_ptr<ResourceSection>> sections_;
@@ -102,6 +125,10 @@ private:
     // The lines of names no list has, and of resources of another kind,
     // already written: each is written once.
     std::unordered_set<std::string> reportedMissing_;
+    // The pictures asked for ahead, in that order, for loadDecodedAheadStep.
+    std::deque<std::weak_ptr<ResourceObject>> decodingAhead_;
+    // Last, so that its worker is joined first.
+    DecodeAhead decodeAhead_;
 };
 
 }  // namespace Kesh

@@ -1173,7 +1173,24 @@ LuaVar LuaState::getClass(const utf8string& className) {
         lua_pop(L, 1);
     }
     if (!native) return fn.call(LuaVar(this, className));
-    // The engine's own getClass only reads the class table.
+    // The engine's own getClass only reads the class table: where the
+    // table runs no code of its own (it has no metatable) and holds the
+    // class, it is read here without a call.
+    if (lua_State* L = fn.interpreter()) {
+        const int top = lua_gettop(L);
+        lua_pushliteral(L, "classes");
+        lua_rawget(L, LUA_GLOBALSINDEX);
+        if (lua_istable(L, -1) && !lua_getmetatable(L, -1)) {
+            lua_pushlstring(L, className.bytes().data(), className.bytes().size());
+            lua_rawget(L, -2);
+            if (lua_istable(L, -1)) {
+                LuaVar found = LuaVar::fromStack(this, L, -1);
+                lua_settop(L, top);
+                return found;
+            }
+        }
+        lua_settop(L, top);
+    }
     ScriptStamp::Still still;
     return fn.call(LuaVar(this, className));
 }

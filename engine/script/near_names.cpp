@@ -29,25 +29,37 @@ bool dropsOneLetter(const std::string& longer, const std::string& shorter, bool 
 }  // namespace
 
 size_t editDistance(const std::string& a, const std::string& b) {
-    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (size_t i = 1; i <= a.size(); ++i)
-        for (size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    // Three rows of the table are enough: a swap looks two rows back.
+    const size_t width = b.size() + 1;
+    std::vector<size_t> rows(3 * width);
+    size_t* before = rows.data();
+    size_t* last = before + width;
+    size_t* row = last + width;
+    for (size_t j = 0; j < width; ++j) last[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        row[0] = i;
+        for (size_t j = 1; j < width; ++j) {
+            row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
         }
-    return d[a.size()][b.size()];
+        std::swap(before, last);
+        std::swap(last, row);
+    }
+    return last[b.size()];
 }
 
 std::string misspeltKey(const std::string& key, const std::set<std::string>& names) {
     if (key.size() < 3) return std::string();
     const size_t allowed = key.size() <= 5 ? 1 : 2;
+    const std::string lowerKey = lowerCase(key);
     std::string best;
     size_t bestDistance = allowed + 1;
     for (const std::string& candidate : names) {
-        const size_t distance = lowerCase(key) == lowerCase(candidate) ? 0 : editDistance(key, candidate);
+        // Names whose lengths differ by more than the edits allowed are
+        // further from the key than that.
+        const size_t apart = candidate.size() > key.size() ? candidate.size() - key.size() : key.size() - candidate.size();
+        if (apart >= bestDistance) continue;
+        const size_t distance = lowerKey == lowerCase(candidate) ? 0 : editDistance(key, candidate);
         if (distance < bestDistance) {
             best = candidate;
             bestDistance = distance;

@@ -60,31 +60,44 @@ SetupKeyWatch::~SetupKeyWatch() {
 
 void SetupKeyWatch::finish(const LuaVar& object) {
     if (!recorder_) return;
-    std::set<std::string> read = recorder_->keys();
+    std::set<std::string> names = recorder_->keys();
     recorder_.reset();
-    // The properties of the class chain, which copying the setup writes.
+    // The property tables of the class chain: copying the setup writes
+    // their keys. Most keys are read or properties; the names of every
+    // property are gathered only when a key is neither.
+    std::vector<LuaVar> setters;
     LuaVar cls = object.getMetatable();
     for (int depth = 0; depth < 256 && cls.isTable(); ++depth) {
-        const LuaVar setters = cls.rawGetField("__setters");
-        if (setters.isTable())
-            for (auto it = setters.begin(); !it.atEnd(); ++it)
-                if (it.key.isString()) read.insert(it.key.toString().bytes());
+        LuaVar table = cls.rawGetField("__setters");
+        if (table.isTable()) setters.push_back(std::move(table));
         cls = cls.rawGetField("__base");
     }
+    auto isProperty = [&](const std::string& key) {
+        for (const LuaVar& table : setters)
+            if (!table.rawGetField(key.c_str()).isNil()) return true;
+        return false;
+    };
+    bool allNames = false;
     static std::set<std::string> named;
-    utf8string className = setup_.get("class").toString();
-    if (className.empty()) className = object.getMetatable().rawGetField("__name").toString();
     for (auto it = setup_.begin(); !it.atEnd(); ++it) {
         // A function too: a callback misspelt ("onclick") is never called.
         if (!it.key.isString()) continue;
         const std::string key = it.key.toString().bytes();
-        if (key == "class" || read.count(key)) continue;
-        const std::string meant = misspeltKey(key, read);
+        if (key == "class" || names.count(key) || (!allNames && isProperty(key))) continue;
+        if (!allNames) {
+            for (const LuaVar& table : setters)
+                for (auto name = table.begin(); !name.atEnd(); ++name)
+                    if (name.key.isString()) names.insert(name.key.toString().bytes());
+            allNames = true;
+        }
+        const std::string meant = misspeltKey(key, names);
         if (meant.empty()) continue;
         // A function under a name of its own may be a callback raised by
         // name later on ("onTaskFinished" beside a read "onTaskFinish"):
         // only a slip of the fingers is named there.
         if (it.value.isCallable() && !isSlipOf(key, meant)) continue;
+        utf8string className = setup_.get("class").toString();
+        if (className.empty()) className = object.getMetatable().rawGetField("__name").toString();
         if (!named.insert(className.bytes() + "\n" + key).second) continue;
         outputDebugText(describeSetup(setup_, object) + ": the setup key \"" + utf8string(key) + "\" is not read by its class; did you mean \"" +
                         utf8string(meant) + "\"?\n");

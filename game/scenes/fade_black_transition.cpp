@@ -59,6 +59,8 @@ void FadeBlackTransition::fade(GameNode* node, float alpha, int ms, std::functio
 Sprite* FadeBlackTransition::loadingSprite() const { return getChild<Sprite>(kLoadingSprite); }
 
 void FadeBlackTransition::onActivated() {
+    // The target's pictures are decoded on the worker while the cover fades in.
+    if (auto* target = dynamic_cast<SceneEx*>(getTarget().get())) target->decodeAhead();
     WeakRef<FadeBlackTransition> self(this);
     fade(this, 1.0f, time_, [self] {
         if (SmartPtr<FadeBlackTransition> transition = self.lock()) transition->onCovered();

@@ -1,7 +1,8 @@
 #pragma once
 // Kesh::FadeBlackTransition: the transition between the game's scenes. It
 // fades a black cover (the transition itself, window-sized) over the
-// screen, tears the source scene down behind it, can show a loading label
+// screen (the target's pictures decoded on a worker meanwhile, see
+// SceneEx::decodeAhead), tears the source scene down behind it, can show a loading label
 // ("LOADING_LABEL", with running dots) and sprite ("LOADING_SPRITE") for a
 // while (each frame of it a step of the target's getting ready, see
 // SceneEx::prepareStep), frees the loaded images, masks and music streams

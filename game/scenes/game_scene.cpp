@@ -1,5 +1,9 @@
 #include "game/scenes/game_scene.h"
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "application/player_manager.h"
 #include "core/debug_output.h"
 #include "files/archive.h"
@@ -9,6 +13,7 @@
 #include "game/world/level/game_level.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier.h"
+#include "resources/resource_manager.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -25,6 +30,16 @@ Player* currentPlayer() {
     Kesh::Application* app = Kesh::Application::instance;
     if (!app || !app->getPlayerManager()) return nullptr;
     return dynamic_cast<Player*>(app->getPlayerManager()->current.get());
+}
+
+// The player's queued shift, in the room it is played in.
+ShiftQueue queuedShift(Player& player) {
+    // A shift the application's "roomNamesExeptions" names is played in the
+    // room named there.
+    ShiftQueue queue = player.getShiftQueue();
+    if (utf8string room = Player::getRoomNameException(queue.episodeId, player.shift()); !room.empty())
+        queue.room = room;
+    return queue;
 }
 
 }  // namespace
@@ -97,12 +112,7 @@ void GameScene::loadRoom() {
     const bool queued = player && !player->getShiftQueue().levelScript.empty();
     if (queued) {
         GameLevel::clearLevelGlobals();
-        // A shift the application's "roomNamesExeptions" names is played in
-        // the room named there.
-        ShiftQueue queue = player->getShiftQueue();
-        if (utf8string room = Player::getRoomNameException(queue.episodeId, player->shift()); !room.empty())
-            queue.room = room;
-        runRoomScripts(lua, queue);
+        runRoomScripts(lua, queuedShift(*player));
     }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
@@ -127,6 +137,22 @@ void GameScene::loadRoom() {
         layer->addChild(level_.get());
     }
     level_->setObsolete(false);
+}
+
+void GameScene::decodeAhead() {
+    Kesh::Application* app = Kesh::Application::instance;
+    Kesh::ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
+    Player* player = currentPlayer();
+    if (!resources || !player || player->getShiftQueue().levelScript.empty()) return;
+    const utf8string room = queuedShift(*player).room;
+    // A numbered room ("emergency2") is furnished from its first one's
+    // section too.
+    std::string first = room.bytes();
+    while (!first.empty() && std::isdigit(static_cast<unsigned char>(first.back()))) first.pop_back();
+    std::vector<utf8string> sections = {room, room + "_icons"};
+    if (!first.empty() && first != room.bytes()) sections.insert(sections.end(), {utf8string(first), utf8string(first) + "_icons"});
+    for (const char* shared : {"game", "minigames", "gestures"}) sections.push_back(utf8string(shared));
+    for (const utf8string& section : sections) resources->decodeAhead(section);
 }
 
 void GameScene::dropLevel() {
@@ -157,6 +183,9 @@ void GameScene::onHide() {
 void GameScene::tick(int dt) {
     SceneEx::tick(dt);
     if (!level_) return;
+    // A picture decoded ahead a frame (a minigame's, a patient's) goes into
+    // its texture before its first use.
+    if (Kesh::ResourceManager* resources = resourceManager()) resources->loadDecodedAheadStep();
     if (pausedForQuit_ && !findDialog(kQuitDialog)) unpauseLevel(pausedForQuit_);
     if (!findDialog(kMenuDialog)) {
         Kesh::Application* app = Kesh::Application::instance;

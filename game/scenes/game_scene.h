@@ -46,6 +46,12 @@ public:
     void goToMap(bool useMapTransition) override;
     // Runs the room's scripts and builds the level from "levelDesc".
     void loadRoom();
+    // The queued shift's room: its section ("<room>") and icons
+    // ("<room>_icons"), those of the room it is numbered after ("emergency"
+    // for "emergency2"), the shift's own ("game"), the minigames' and the
+    // gestures'. Once the shift is shown, a frame loads one of them whose
+    // decode has ended (ResourceManager::loadDecodedAheadStep).
+    void decodeAhead() override;
     // Drops the level (no longer current, obsolete) and takes every dialog
     // away at once (hidden, obsolete, unlisted).
     void releaseLevel();

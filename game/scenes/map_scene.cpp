@@ -344,6 +344,15 @@ void MapScene::showNextBackground() {
     preparedPictures_ = 0;
 }
 
+void MapScene::decodeAhead() { decodePicturesAhead(); }
+
+void MapScene::decodePicturesAhead() {
+    Kesh::ResourceManager* res = SceneEx::resourceManager();
+    if (!res) return;
+    for (int episode = 1; episode <= kEpisodes; ++episode) res->decodeImageAhead(EpisodeSprite::backgroundName(episode));
+    for (const char* section : {kMapSection, "map", "map_overlay", "swipe"}) res->decodeAhead(section);
+}
+
 bool MapScene::prepareStep() {
     Kesh::ResourceManager* res = SceneEx::resourceManager();
     if (!res) return false;

@@ -51,6 +51,11 @@ public:
     // (the splash and a change of player ask for it).
     bool getShowOverlayOnActivate() const { return showOverlayOnActivate_; }
     void setShowOverlayOnActivate(bool value) { showOverlayOnActivate_ = value; }
+    // Has the map's pictures decoded on the resource manager's worker
+    // thread (the splash asks before the map is made): the episodes'
+    // backgrounds, the map's own section ("map_scene") and its corner
+    // buttons, overlay and arrows.
+    static void decodePicturesAhead();
 
     // "close_request_email", "start_game..." (any text that begins so),
     // "trophy", "moments", "diamond", "endless", "menu", "close_overlay",
@@ -140,6 +145,8 @@ protected:
     // map's own section ("map_scene"), decoded one a step and held until
     // the pages have taken them.
     bool prepareStep() override;
+    // decodePicturesAhead, as a transition to the map starts.
+    void decodeAhead() override;
 
 private:
     // The episode titles cross-fade with the pages as the carousel moves:

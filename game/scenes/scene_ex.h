@@ -59,6 +59,11 @@ public:
     // of the work its show would do (a frame's worth, such as decoding a
     // large picture); false once nothing is left. None by default.
     virtual bool prepareStep() { return false; }
+    // Has the pictures this scene's show will load decoded on the resource
+    // manager's worker thread meanwhile (ResourceManager::decodeAhead): a
+    // transition asks for it as it starts to cover the screen. None by
+    // default.
+    virtual void decodeAhead() {}
 
 protected:
     // A quit request that waited for this scene is asked now.

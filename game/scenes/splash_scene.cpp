@@ -73,6 +73,8 @@ void SplashScene::onFirstActivate() {
                 sounds->playMusic(1000, 700, theme, 300, 1.0f);
         }
         for (const char* path : kBrandingImages) pendingImages_.pushBack(path);
+        // The map comes next: its pictures are decoded while the splash shows.
+        MapScene::decodePicturesAhead();
     }
     showNextSplash();
 }
@@ -149,6 +151,9 @@ void SplashScene::showNextSplash() {
 
 void SplashScene::tick(int dt) {
     SceneEx::tick(dt);
+    // The map's pictures decoded meanwhile go into their textures, one a
+    // frame.
+    if (Kesh::ResourceManager* resources = resourceManager()) resources->loadDecodedAheadStep();
     if (!sequenceDone_ || !leavePending_) return;
     leavePending_ = false;
     Kesh::Application* app = Kesh::Application::instance;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "graphics/bitmap_font.h"
 #include "graphics/device_objects.h"
@@ -323,4 +326,98 @@ TEST_F(ImageResourceTest, ProjectDataLoads) {
     EXPECT_NE(manager().getImage("heart_floater:game"), nullptr);
     for (const char* piece : balloonPieces)
         EXPECT_NE(manager().getImage(Kesh::utf8string(std::string("balloon_") + piece + ":game")), nullptr) << piece;
+}
+
+TEST_F(ImageResourceTest, PicturesDecodedAheadLoadAsTheirFilesDo) {
+    const std::string png = ResourceTest::makeRgbaPng(64, 64, quarters());
+    write("a.png", png);
+    write("copy.png", png);
+    std::string damaged = png;
+    for (size_t i = 41; i < damaged.size() - 16; ++i) damaged[i] = static_cast<char>(i * 13);
+    write("bad.png", damaged);
+    write("text.png", "not a png at all");
+    write("wide.png", ResourceTest::withDeclaredSize(ResourceTest::makeRgbaPng(1, 1, {0xFFFFFFFFu}),
+                                                     3 * renderer_->getMaxTextureWidth(), 2));
+    loadList("list.lua", R"(resourceList = {
+        a = { class = "Image", id = "a", file = "a.png", cols = 2, rows = 2, sections = "x" },
+        b = { class = "Image", id = "damaged", file = "bad.png", sections = "x" },
+        c = { class = "Image", id = "text", file = "text.png", sections = "x" },
+        d = { class = "Image", id = "wide", file = "wide.png", sections = "x" },
+        e = { class = "Image", id = "missing", file = "none.png", sections = "x" },
+        f = { class = "Image", id = "copy", file = "copy.png", sections = "y" } })");
+    Kesh::Platform::clearDebugOutputRecord();
+    manager().decodeAhead("x");
+    Kesh::DecodeAhead& ahead = manager().getDecodeAhead();
+    EXPECT_TRUE(ahead.isRequested("a.png"));
+    EXPECT_FALSE(ahead.isRequested("none.png")) << "a file that does not open is left to its load";
+    EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty()) << "nothing is said before the loads";
+
+    // The pixels taken are those of the same file decoded by its load.
+    auto image = manager().getImage("a:x");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getFrameCount(), 4);
+    EXPECT_FALSE(ahead.isRequested("a.png"));
+    ASSERT_NE(manager().getImage("copy:y"), nullptr);
+    const auto decoded = renderer_->findImageData("a.png"), loaded = renderer_->findImageData("copy.png");
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    for (int y = 0; y < 64; y += 3)
+        for (int x = 0; x < 64; x += 3) ASSERT_EQ(pixelAt(decoded, x, y), pixelAt(loaded, x, y)) << x << "," << y;
+
+    // A file that fails is named by its load, once, with the reason it
+    // gives without the decoding ahead.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        for (const char* name : {"damaged:x", "text:x", "wide:x", "missing:x"}) EXPECT_EQ(manager().getImage(name), nullptr);
+    const std::pair<const char*, const char*> failures[] = {
+        {"damaged:x", "Resource \"damaged:x\" (file \"bad.png\") did not load: a damaged PNG image (libpng: IDAT: "},
+        {"text:x", "Resource \"text:x\" (file \"text.png\") did not load: not a PNG image.\n"},
+        {"missing:x", "Resource \"missing:x\" (file \"none.png\") did not load: File not found.\n"},
+    };
+    const std::vector<std::string>& lines = Kesh::Platform::debugOutputRecord();
+    for (const auto& [name, line] : failures) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }), 1);
+        EXPECT_EQ(manager().findResource(name)->getErrorCode(), Kesh::ResourceErrorUnspecified);
+    }
+    EXPECT_EQ(manager().findResource("wide:x")->getErrorCode(), Kesh::ResourceErrorTooBig);
+    EXPECT_EQ(ahead.getHeldBytes(), 0u);
+    // Loaded pictures are not asked for again.
+    manager().decodeAhead("x");
+    EXPECT_FALSE(ahead.isRequested("a.png"));
+}
+
+TEST_F(ImageResourceTest, PicturesDecodedAheadAreLoadedAStepAtATime) {
+    const std::string png = ResourceTest::makeRgbaPng(64, 64, quarters());
+    std::string damaged = png;
+    for (size_t i = 41; i < damaged.size() - 16; ++i) damaged[i] = static_cast<char>(i * 13);
+    write("bad.png", damaged);
+    write("a.png", png);
+    write("b.png", png);
+    loadList("list.lua", R"(resourceList = {
+        [1] = { class = "Image", id = "damaged", file = "bad.png", sections = "x" },
+        [2] = { class = "Image", id = "a", file = "a.png", sections = "x" },
+        [3] = { class = "Image", id = "b", file = "b.png", sections = "x" } })");
+    Kesh::Platform::clearDebugOutputRecord();
+    EXPECT_FALSE(manager().loadDecodedAheadStep()) << "nothing asked for";
+    manager().decodeAhead("x");
+    // In the order asked for, one a step, each once its decode has ended
+    // (the loop's bound only guards against a hang).
+    int loaded = 0;
+    for (int step = 0; step < 100000 && loaded < 2; ++step) {
+        if (manager().loadDecodedAheadStep()) {
+            ++loaded;
+            EXPECT_EQ(manager().findResource(loaded == 1 ? "a:x" : "b:x")->isLoaded(), true);
+            EXPECT_EQ(manager().findResource("b:x")->isLoaded(), loaded == 2);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ(loaded, 2);
+    EXPECT_FALSE(manager().loadDecodedAheadStep());
+    // The picture that did not decode was left to its own load, which
+    // names it.
+    EXPECT_FALSE(manager().findResource("damaged:x")->isLoaded());
+    EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
+    EXPECT_EQ(manager().getImage("damaged:x"), nullptr);
+    EXPECT_EQ(Kesh::Platform::debugOutputRecord().size(), 1u);
 }
