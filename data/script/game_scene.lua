@@ -152,7 +152,7 @@ dialogs.shop_item = {
 -- Shown while the story may be skipped; the level fades it in and out. Its
 -- plate carries a fast-forward sign at the right, its text stands left of it.
 blueprints.skip_story = {
-    class = "Button", image = "skip_button:game", anchor = "bottomRight", downScale = 0.9,
+    class = "Button", name = "skip_story", image = "skip_button:game", anchor = "bottomRight", downScale = 0.9,
     label = { font = "pixel:ui", textId = "BUTTON_SKIP", textScale = 28, x = -28, color0 = ink },
 }
 

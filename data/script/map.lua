@@ -146,6 +146,11 @@ local function startLabel(name, x, y, scale, textId)
              anchor = "center", align = "center", color0 = ink, alpha1 = 0 }
 end
 
+-- The day's name in the middle of the top, left of the close button: a
+-- long one ("CHALLENGE 26 IN THE EMERGENCY") in two lines.
+local startHeader = startLabel("header", 352, 56, 24)
+startHeader.maxWidth, startHeader.wrapStyle = 540, "word"
+
 local function startStar(n, x)
     return { class = "Sprite", name = n .. "star", image = "start_star:map", x = x, y = 244, anchor = "center" }
 end
@@ -153,9 +158,7 @@ end
 dialogs.levelStart = {
     class = "LevelStartDialog", autoCenter = true, modal = false, popup = true, fitToScreen = true,
     components = {
-        -- Small enough that the longest ("CHALLENGE 1 IN THE CLINIC") ends
-        -- left of the close button.
-        startLabel("header", 352, 56, 24),
+        startHeader,
         startLabel("score_title", 360, 116, 20, "START_BEST"),
         startLabel("score", 360, 160, 40),
         -- The bar's track, faint, shows the way to the stars before the bar
@@ -208,8 +211,10 @@ dialogs.map_overlay = {
                          anchor = "center" } } },
         { class = "Sprite", name = "ilvara", image = "heroine:map_overlay", x = 870, y = 740, anchor = "bottom" },
         { class = "Sprite", name = "logo", image = "logo:map_overlay", x = 124, y = 24, anchor = "top" },
+        -- Small ink on the plate, without the font's dark outline, which
+        -- would fill the letters in.
         { class = "Label", name = "player_name", font = "pixel:ui", textScale = 16, x = 512, y = 38,
-          anchor = "top", color0 = ink },
+          anchor = "top", color0 = ink, alpha1 = 0 },
         -- PLAY whole on the plate, over its bottom edge.
         changePlayer, textButton("play", 512, 154, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU"),
     },

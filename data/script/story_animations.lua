@@ -52,16 +52,27 @@ function storyStepOnce(action)
     end
 end
 
+-- A story's line over the middle of the room, on a dark plate of its own
+-- (whatever of the room lies beneath, on a window of any shape), y units
+-- down: the plate, named plateName, which takes the line with it.
+function storyLinePlate(plateName, lineName, lineId, y)
+    return scene:addComponent({ class = "Sprite", name = plateName, draw = "color", size = { 660, 100 },
+                                x = 512, y = y, anchor = "center", color = { r = 0.1, g = 0.12, b = 0.18, a = 0.85 },
+                                children = {
+                                    { class = "Label", name = lineName, font = "pixel:ui", textId = lineId,
+                                      textScale = 24, anchor = "center", align = "center", maxWidth = 600,
+                                      wrapStyle = "word", color0 = { r = 1, g = 1, b = 1 },
+                                      color1 = { r = 0.1, g = 0.12, b = 0.18 } },
+                                } })
+end
+
 -- An episode's first shift opened by a line over its room: the shift
 -- starts at once, and the line lineId tells the player what the room asks
 -- of her for four seconds (a gameplay entry's "play").
 function openingLineOverTheShift(lineId)
     return function(room)
         if not room then return false end
-        local line = scene:addComponent({ class = "Label", name = "opening_line", font = "pixel:ui", textId = lineId,
-                                          textScale = 24, x = 512, y = 260, anchor = "center", align = "center",
-                                          maxWidth = 700, wrapStyle = "word", color0 = { r = 1, g = 1, b = 1 },
-                                          color1 = { r = 0.1, g = 0.12, b = 0.18 } })
+        local line = storyLinePlate("opening_plate", "opening_line", lineId, 260)
         local start = taskSystem:newAnimation({ name = "the room opens" }, {})
         start:add({ class = "GoToGameTask", isScripted = true })
              :atEnd({ class = "ModifierDelay", duration = 4000 })

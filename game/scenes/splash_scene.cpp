@@ -1,5 +1,7 @@
 #include "game/scenes/splash_scene.h"
 
+#include <algorithm>
+
 #include "application/player_manager.h"
 #include "files/archive.h"
 #include "files/paths.h"
@@ -21,6 +23,9 @@ namespace {
 
 // Splash images are laid out for a screen this wide.
 constexpr float kDesignWidth = 2048.0f;
+// A subtitle's bottom right corner, from the middle of its image (design
+// units): under the right half of an image 1024 x 512, below it.
+constexpr float kSubtitleRight = 512.0f, kSubtitleBottom = 384.0f;
 
 const char* const kContainer = "splash";
 const char* const kStoryImage = "branding/original_story.png";
@@ -109,30 +114,26 @@ void SplashScene::showNextSplash() {
     sequenceDone_ = !image;
     if (!image || !animation) return;
 
-    const float scale = designScale();
     Kesh::SmartPtr<Kesh::Sprite> container(new Kesh::Sprite());
     container->setName(kContainer);
-    container->setPosition(Kesh::PointF(getWidth() / 2, getHeight() / 2));
-    container->setScale(scale);
     addComponent(container.get(), true);
 
     Kesh::SmartPtr<Kesh::Sprite> picture(new Kesh::Sprite(0, 0, image));
+    picture->setName("picture");
     picture->setAnchorMode(Kesh::AnchorCenter);
     picture->setAlpha(0.0f);
     container->addChild(picture.get());
 
     Kesh::SmartPtr<Kesh::Sprite> sub;
     if (subtitle) {
-        Kesh::GameWindow* w = SceneEx::gameWindow();
-        const float halfWidth = w ? w->getUnitWidth() / 2 : getWidth() / 2;
-        const float halfHeight = w ? w->getUnitHeight() / 2 : getHeight() / 2;
         sub = new Kesh::Sprite(0, 0, subtitle);
         sub->setName("sub");
         sub->setAnchorMode(Kesh::AnchorBottomRight);
-        sub->setPosition(Kesh::PointF(halfWidth / scaleX, halfHeight / scaleY));
+        sub->setPosition(Kesh::PointF(kSubtitleRight, kSubtitleBottom));
         sub->setAlpha(0.0f);
         container->addChild(sub.get());
     }
+    layout();
 
     // In, beside it the subtitle; a wait; out, beside it the subtitle; then
     // the container goes and the next image comes.
@@ -197,10 +198,20 @@ void SplashScene::leaveSplash() {
 
 void SplashScene::layout() {
     auto* container = getChild<Kesh::Sprite>(kContainer);
+    if (!container) return;
     Kesh::GameWindow* w = SceneEx::gameWindow();
-    if (!container || !w) return;
-    container->setScale(designScale());
-    container->setPosition(Kesh::PointF(w->getUnitWidth() / 2, w->getUnitHeight() / 2));
+    const float width = w ? w->getUnitWidth() : getWidth(), height = w ? w->getUnitHeight() : getHeight();
+    const float scale = designScale();
+    // The image and its subtitle below it, as one, about the window's
+    // middle at whatever height it has.
+    float top = 0, bottom = 0;
+    if (auto* picture = container->getChild<Kesh::Sprite>("picture")) {
+        top = -picture->getImageHeight() / 2.0f;
+        bottom = -top;
+    }
+    if (auto* sub = container->getChild<Kesh::Sprite>("sub")) bottom = std::max(bottom, sub->getY());
+    container->setScale(scale);
+    container->setPosition(Kesh::PointF(width / 2, height / 2 - (top + bottom) / 2 * scale));
 }
 
 void SplashScene::registerLuaClass(Kesh::LuaState* state) {

@@ -26,7 +26,8 @@ public:
     void tick(int dt) override;
     // "new_player" (the name dialog made a profile): leaving.
     void handleCommand(const Kesh::utf8string& command, Kesh::GameNode* sender) override;
-    // Keeps the image container centred and scaled to the window's width.
+    // Keeps the image and its subtitle, as one, about the window's middle,
+    // scaled to its width.
     void layout() override;
 
     // The next branding image that can be shown, on a new animation of the

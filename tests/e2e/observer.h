@@ -89,14 +89,21 @@ namespace KeshE2E {
 //                  "TEXT: what" apart by "; " ("" when none):
 //                    "off the screen" - not whole in the window (the
 //                      popups, which slide in from off it, aside);
-//                    "outside NAME" - not whole in the panel it hangs in (the
-//                      nearest drawn sprite above it of a panel's size);
-//                    "across NAME" - part on a dialog's panel it does not
-//                      hang in, part off it (the room's labels and its
-//                      interface under a popup passing aside);
+//                    "outside NAME" - a text or button not whole in the
+//                      panel it hangs in (the nearest drawn sprite above it
+//                      of a panel's size; the room's objects' tags and
+//                      outlines, and badges hung below a plate, aside);
+//                    "across NAME" - a text (or a button that is its text)
+//                      part on a dialog's panel it does not hang in, part
+//                      off it (the room's labels and its interface under a
+//                      popup passing, and a dialog's items under another
+//                      dialog opened over it, aside);
+//                    "under BUTTON" - a dialog's text under a button of
+//                      that dialog other than its own;
 //                    "over TEXT" - over another text (the room's own
 //                      labels under a popup passing, or under a line on
-//                      a plate of its own, aside);
+//                      a plate of its own, and texts of two dialogs one
+//                      over the other, aside);
 //                    "unreadable" - a dark fill in an outline as dark (a
 //                      label's outline left at white is the font's own,
 //                      dark in the game's fonts; the popups' labels,
@@ -108,10 +115,18 @@ namespace KeshE2E {
 //                  against the window.
 //                  Panels are drawn sprites (an image or a filled colour;
 //                  buttons with a picture too) at least 160 x 60 units;
-//                  pictures smaller than that in a dialog are icons, and
-//                  count as texts and buttons do for the window and the
-//                  panels.
+//                  pictures smaller than that both ways in a dialog are
+//                  icons (one as long as a panel but narrower is a piece
+//                  of a backdrop, neither), judged against the window as
+//                  texts and buttons are.
 //   layoutItems()  how many texts, buttons and icons layoutFaults() judged
+//   rectOf(node)   the node's rectangle on the screen (units), { l, t, r, b,
+//                  node } (nil for a node without one), as layoutFaults()
+//                  reads it; rectInside(a, b) whether a lies in b and
+//                  rectsOverlap(a, b) whether they share more than an edge
+//                  (both with a unit of slack); rectText(a) "(l,t r,b)";
+//                  seenUp(node) whether it shows: visible up to the root
+//                  and not faded out on the way
 inline const char* const kObserverHelpers = R"(
 local function named(node) return node and node:getName() or "" end
 local function visibleUp(node)
@@ -300,16 +315,16 @@ function heroState()
     return c and not c:isObsolete() and tostring(c.currentAnimation) or ""
 end
 -- Visible up to the root and not faded out (alpha 0) on the way.
-local function seenUp(node)
+function seenUp(node)
     while node do
-        if not node:isVisible() or node.alpha == 0 then return false end
+        if not node:isVisible() or (node.alpha or 1) <= 0 then return false end
         node = node:getParent()
     end
     return true
 end
 -- The layout check: rectangles on the screen as { l, t, r, b, node }.
-local function screenRect(n)
-    if not n.localLeft then return nil end
+function rectOf(n)
+    if not n or not n.localLeft then return nil end
     -- toGlobal takes a sprite's points from its top left corner.
     local l, t, r, b = 0, 0, n.width, n.height
     local x0, y0, x1, y1 = math.huge, math.huge, -math.huge, -math.huge
@@ -392,7 +407,7 @@ local function layoutWalk()
         local n = root
         while n do
             if not n:isObsolete() and seenUp(n) then
-                local rect = screenRect(n)
+                local rect = rectOf(n)
                 local dialog = dialogOf(n)
                 -- Beyond the sides of the game's 1024 units a node is parked
                 -- (a closed drawer, a popup waiting to slide in): not shown.
@@ -403,7 +418,10 @@ local function layoutWalk()
                     rect.popup = root ~= shownScene()
                     local panel = isPanel(n, rect)
                     if panel then panels[#panels + 1] = rect end
-                    if (isLabel(n) and n:getText() ~= "") or isButton(n) or (dialog and drawn(n) and not panel) then
+                    -- A picture smaller than a panel both ways is an icon;
+                    -- a strip as long as a panel is a piece of a backdrop.
+                    local icon = dialog and drawn(n) and rect[3] - rect[1] < 160 and rect[4] - rect[2] < 60
+                    if (isLabel(n) and n:getText() ~= "") or isButton(n) or icon then
                         items[#items + 1] = rect
                     end
                 end
@@ -414,12 +432,14 @@ local function layoutWalk()
     return items, panels
 end
 local slack = 1
-local function inside(a, b)
+function rectInside(a, b)
     return a[1] >= b[1] - slack and a[2] >= b[2] - slack and a[3] <= b[3] + slack and a[4] <= b[4] + slack
 end
-local function overlap(a, b)
+function rectsOverlap(a, b)
     return math.min(a[3], b[3]) - math.max(a[1], b[1]) > slack and math.min(a[4], b[4]) - math.max(a[2], b[2]) > slack
 end
+function rectText(r) return string.format('(%d,%d %d,%d)', r[1], r[2], r[3], r[4]) end
+local inside, overlap = rectInside, rectsOverlap
 function layoutItems() return #(layoutWalk()) end
 function layoutFaults()
     local items, panels = layoutWalk()
@@ -436,15 +456,23 @@ function layoutFaults()
     for i, item in ipairs(items) do
         local n = item[5]
         if not item.world and not item.popup and not inside(item, screen) then
-            fault(item, string.format('off the screen (%d,%d %d,%d)', item[1], item[2], item[3], item[4]))
+            fault(item, "off the screen " .. rectText(item))
         end
+        -- A room's object may hang its tags and outlines beside its
+        -- picture, a dialog its badges below a plate.
         local own = item.own
-        if own and not inside(item, own) then fault(item, "outside " .. nameOf(own[5])) end
+        if own and not item.world and (isLabel(n) or isButton(n)) and not inside(item, own) then
+            fault(item, "outside " .. nameOf(own[5]))
+        end
         for _, panel in ipairs(panels) do
             -- A popup passes over the room and its interface a moment.
-            local passing = panel.popup and (item.world or item.hud)
-            if panel.dialog and not passing and panel ~= own and not isAncestor(panel[5], n) and not isAncestor(n, panel[5])
-                and overlap(item, panel) and not inside(item, panel) then
+            -- A dialog opened over another covers what it lies on.
+            local passing = (panel.popup and (item.world or item.hud)) or (item.dialog and panel.dialog ~= item.dialog)
+            -- A button that is a picture may hang on a panel's edge (a
+            -- close button on its corner).
+            local texty = isLabel(n) or (isButton(n) and (n:getText() or "") ~= "")
+            if panel.dialog and texty and not passing and panel ~= own and not isAncestor(panel[5], n)
+                and not isAncestor(n, panel[5]) and overlap(item, panel) and not inside(item, panel) then
                 fault(item, "across " .. nameOf(panel[5]))
             end
         end
@@ -456,9 +484,19 @@ function layoutFaults()
                 local b = items[j]
                 local passing = (item.world and (b.popup or (not b.world and b.own)))
                     or (b.world and (item.popup or (not item.world and item.own)))
+                    or (item.dialog and b.dialog and item.dialog ~= b.dialog)
                 if isLabel(other) and not passing and overlap(item, items[j]) and not isAncestor(n, other)
                     and not isAncestor(other, n) then
                     fault(item, "over " .. nameOf(other))
+                end
+            end
+            -- A button of its dialog lying on it (not the button's own
+            -- label).
+            for _, b in ipairs(items) do
+                local button = b[5]
+                if item.dialog and b.dialog == item.dialog and isButton(button) and not isAncestor(button, n)
+                    and not isAncestor(n, button) and overlap(item, b) then
+                    fault(item, "under " .. nameOf(button))
                 end
             end
             if not item.popup and luminance(n:getLayerColor(0)) < 0.3 and outlineLuminance(n) < 0.3 then

@@ -12,7 +12,11 @@
 // and no dark text in a dark outline. A screen is a row of kScreens: the
 // saved profile it starts from, the input that leads to it (its clicks may
 // depend on the shape), the frames at which it shows, and what tells that
-// it is the screen meant (a Lua expression over the observer's helpers).
+// it is the screen meant (a Lua expression over the observer's helpers),
+// and what more is its own to check (kOwnChecks below: the shop's bar, the
+// map's pages and badges, the menu's column, the settings page, the
+// splash's pictures, the room's signs clear of the challenge's drawer and
+// of the story's SKIP).
 //
 // A screen joins the table as a row: its name, the profile (savedProfile,
 // savedPlayers, or nullptr for a new player), the input that leads to it
@@ -20,7 +24,8 @@
 // shape is taken before them; a shift's clicks played in 4:3, the shape
 // taken once they are done), the frame length, the frames that take the
 // shape, judge, change it and judge again, the Lua expression that tells
-// the screen shows (and says what it should), and frames judged on the way.
+// the screen shows (and says what it should), frames judged on the way, and
+// the screen's own check (a Lua expression: its faults, "" when none).
 // Every row runs in the four shapes.
 //
 // KESH_LAYOUT_SHOTS=FOLDER keeps the pictures of the frames judged there
@@ -28,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -39,6 +45,114 @@
 #include "e2e/observer.h"
 
 namespace screen_layouts_e2e {
+
+// The checks of single screens, over the observer's helpers (observer.h):
+// each returns its faults, "" when there are none.
+const char* const kOwnChecks = R"lua(
+local function screen() return { 0, 0, Kesh.getUnitWidth(), Kesh.getUnitHeight() } end
+local function joined(faults) return table.concat(faults, "; ") end
+-- The shop: its bar fills the band along the window's bottom or the column
+-- at its left (touching the window's left and bottom edges and its top or
+-- right one), its texts upright on it, and the banner whole in the window.
+function shopFaults()
+    local bar, banner = rectOf(node("shop_gui")), rectOf(node("shop_mode"))
+    if not bar or not banner then return "no shop" end
+    local s, faults = screen(), {}
+    if not (bar[1] <= 1 and bar[4] >= s[4] - 1 and (bar[2] <= 1 or bar[3] >= s[3] - 1)) then
+        faults[#faults + 1] = "the bar " .. rectText(bar) .. " leaves a strip of its edge bare"
+    end
+    for _, name in ipairs({ "shop_money_text", "shop_money", "episode_shop_text", "episode_shop_value", "shop_continue" }) do
+        local r = rectOf(node(name))
+        if not r or not rectInside(r, bar) then faults[#faults + 1] = name .. " off the bar"
+        elseif r[3] - r[1] < r[4] - r[2] then faults[#faults + 1] = name .. " on its side" end
+    end
+    if not rectInside(banner, s) then faults[#faults + 1] = "the banner " .. rectText(banner) .. " off the screen" end
+    local text = rectOf(node("shop_mode_text"))
+    if not text or not rectInside(text, banner) then faults[#faults + 1] = "the banner's text off it" end
+    return joined(faults)
+end
+-- The map: the page shown whole in the window, and each corner button's
+-- badge, while it shows, on its own button.
+function mapFaults()
+    local faults = {}
+    -- The pages hang in items under the carousel's item parent, the node
+    -- before the carousel.
+    local scroll = node("scroll")
+    local items = scroll and scroll:getParent():firstChild()
+    while items and items:getSibling() ~= scroll do items = items:getSibling() end
+    local item = items and items:firstChild()
+    while item do
+        local page = item:firstChild()
+        local r = page and rectOf(page)
+        if r and seenUp(page) and rectsOverlap(r, screen()) and not rectInside(r, screen()) then
+            faults[#faults + 1] = "page " .. rectText(r) .. " not whole"
+        end
+        item = item:getSibling()
+    end
+    if not items or not items:firstChild() then faults[#faults + 1] = "no pages" end
+    for _, name in ipairs({ "trophy", "diamond" }) do
+        local button = node(name)
+        local badge = button and button:getChild("collectables_left")
+        if badge and seenUp(badge) and not rectInside(rectOf(badge), rectOf(button)) then
+            faults[#faults + 1] = name .. "'s badge off it"
+        end
+    end
+    return joined(faults)
+end
+-- The menu: its buttons at least 8 units apart.
+function menuFaults()
+    local menu = node("main_menu")
+    if not menu then return "no menu" end
+    local rects = {}
+    for _, name in ipairs({ "howtoplay", "settings", "whoiswho", "credits", "exit" }) do
+        rects[#rects + 1] = rectOf(menu:getChild(name))
+    end
+    for i = 2, #rects do
+        if rects[i][2] - rects[i - 1][4] < 8 then return "buttons " .. (i - 1) .. " and " .. i .. " touch" end
+    end
+    return ""
+end
+-- The settings page whole in the window.
+function settingsFaults()
+    local page = rectOf(node("settings"))
+    if not page then return "no settings page" end
+    if not rectInside(page, screen()) then return "the page " .. rectText(page) .. " off the screen" end
+    return ""
+end
+-- The splash: its picture and subtitle whole in the window, the subtitle
+-- below the picture, the two as one as far from the window's top as from
+-- its bottom.
+function splashFaults()
+    local picture, sub = rectOf(node("picture")), rectOf(node("sub"))
+    if not picture or not sub then return "no picture and subtitle" end
+    local faults = {}
+    for _, r in ipairs({ picture, sub }) do
+        if not rectInside(r, screen()) then faults[#faults + 1] = rectText(r) .. " off the screen" end
+    end
+    if sub[2] < picture[4] then faults[#faults + 1] = "the subtitle " .. rectText(sub) .. " on the picture" end
+    local above, below = picture[2], Kesh.getUnitHeight() - sub[4]
+    if math.abs(above - below) > 2 then
+        faults[#faults + 1] = string.format("%d above, %d below", above, below)
+    end
+    return joined(faults)
+end
+-- Each of the nodes named (under the scene shown) that shows lies whole in
+-- the window and clear of the node over it.
+function clearOf(over, names)
+    local cover = rectOf(node(over))
+    if not cover or not seenUp(node(over)) then return "no " .. over end
+    local faults = {}
+    for _, name in ipairs(names) do
+        local n = node(name)
+        local r = n and seenUp(n) and rectOf(n)
+        if r and not rectInside(r, screen()) then faults[#faults + 1] = name .. " " .. rectText(r) .. " off the screen" end
+        if r and rectsOverlap(r, cover) then
+            faults[#faults + 1] = name .. " " .. rectText(r) .. " under " .. over .. " " .. rectText(cover)
+        end
+    end
+    return joined(faults)
+end
+)lua";
 
 using namespace KeshE2E::EpisodeOne;
 
@@ -102,6 +216,8 @@ struct Screen {
     // More frames judged in the shape taken, before the screen (screens on
     // the way to it).
     std::vector<int> before = {};
+    // The screen's own check (kOwnChecks): its faults, "" when none.
+    std::string ownCheck = "\"\"";
 };
 void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
 
@@ -134,6 +250,29 @@ std::function<void(const KeshTest::TempDir&)> clinicDayReached(int day) {
     return savedProfile(KeshE2E::EpisodeOne::reachedDay(day), day > 2 ? "hasSeenMinigamesTutorial = { Ointment = true }" : "");
 }
 const std::string kResultsShow = "dialogs():find('levelDone') ~= nil";
+
+// The ward's shop before the second shift shows from this frame (frames of
+// 100 ms).
+const int kShop = KeshE2E::kSecondShopsFirstFrame;
+// The overlay's MENU (680 units down its 768), clicked in that frame.
+std::string overlaysMenu(const Shape& shape, int frame) {
+    const double s = std::min(1.0, shape.unitHeight() / 768);
+    return KeshE2E::clickAt(frame, shape.width / 2, shape.px(shape.unitHeight() / 2 + (680 - 384) * s));
+}
+// The map menu's five buttons in the column at the left (311 units in):
+// 200 units from the top to 250 from the bottom, at least 80 apart about
+// the same middle; the button of that index as a click in that frame.
+std::string menuButton(const Shape& shape, int index, int frame) {
+    const double h = shape.unitHeight(), span = std::max(h - 450, 4 * 80.0), top = 200 + (h - 450 - span) / 2;
+    return KeshE2E::clickAt(frame, shape.px(311), shape.px(top + index * span / 4));
+}
+// Into the shift of the day the profile has selected, in the shape: the
+// overlay's PLAY, Return for the level start and Return into the shift,
+// whose first frame comes about 290 (frames of 100 ms).
+std::string intoTheShift(const Shape& shape) {
+    return overlaysPlay(shape, 188) + "frame 260 key return\nframe 270 key return\n";
+}
+const std::string kDrawerOpen = "scene() == 'game' and dialogs() == '' and node('challenge_bar').isOpen";
 
 const Screen kScreens[] = {
     // A new player's intro: the window takes its shape during the film (full
@@ -186,6 +325,43 @@ const Screen kScreens[] = {
          return input + "frame 760 key return\n";
      },
      100, 700, 1690, 1691, 1705, "dialogs() == 'credits' and shown('button_continue')", {800}},
+    // The ward's shop before the second shift, reached in a 4:3 window: the
+    // window takes its shape while the shop shows.
+    {"Shop", savedProfile(KeshE2E::kAfterTheFirstShift), [](const Shape&) { return KeshE2E::kIntoTheSecondShift; },
+     100, kShop + 1, kShop + 6, kShop + 7, kShop + 11, "shown('shop_continue')", {}, "shopFaults()"},
+    // The map of episode 2 with day 18 selected and badges on both corner
+    // buttons: under its overlay, the overlay's PLAY taking it away, the
+    // overlay's MENU and the menu's SETTINGS.
+    {"Overlay", savedPlayers(KeshE2E::episodeProfileAt(2, 12)), [](const Shape&) { return std::string(); }, 100, 1,
+     186, 187, 196, "dialogs() == 'map_overlay'", {}, "mapFaults()"},
+    {"Map", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysPlay(shape, 188); }, 100, 1, 215, 216, 226,
+     "scene() == 'map' and dialogs() == ''", {}, "mapFaults()"},
+    {"Menu", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysMenu(shape, 188); }, 100, 1, 205, 206, 216,
+     "dialogs() == 'map_overlay,main_menu'", {}, "mapFaults() .. menuFaults()"},
+    {"Settings", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 1, 200); }, 100, 1, 215, 216, 226,
+     "dialogs() == 'map_overlay,main_menu' and shown('settings')", {}, "settingsFaults()"},
+    // A new player's splash: the story's picture with its subtitle.
+    {"Splash", nullptr, [](const Shape&) { return std::string(); }, 100, 1, 15, 16, 22,
+     "scene() == 'splash' and shown('sub')", {}, "splashFaults()"},
+    // A challenge day's level start over the map of episode 6, and the open
+    // drawer of the challenge as each department's challenge day begins
+    // (the clinic's, the physiotherapy's and the emergency's), clear of the
+    // room's sign and name.
+    {"LevelStartLateChallengeDay", savedPlayers(KeshE2E::episodeProfileAt(6, 2)), toTheLevelStart, 100, 1, 275, 276,
+     286, levelStartSays("teaser", "HAND OVER A SPLINT AND GAUZE 3 TIMES")},
+    {"ChallengeDrawerClinic", clinicDayReached(3), intoTheShift, 100, 1, 318, 319, 330, kDrawerOpen, {},
+     "clearOf('slider', { 'sign', 'CLINIC_NAME' })"},
+    {"ChallengeDrawerPhysio", savedPlayers(KeshE2E::episodeProfileAt(4, 2)), intoTheShift, 100, 1, 318, 319, 330,
+     kDrawerOpen, {}, "clearOf('slider', { 'sign', 'PHYSIO_NAME' })"},
+    {"ChallengeDrawerEmergency", savedPlayers(KeshE2E::episodeProfileAt(6, 2)), intoTheShift, 100, 1, 318, 319, 330,
+     kDrawerOpen, {}, "clearOf('slider', { 'sign', 'EMERGENCY_NAME' })"},
+    // The ward's opening story, its SKIP clear of the chart and its name.
+    {"WardOpeningSkip", savedProfile(KeshE2E::kAfterTheFirstEpisode),
+     [](const Shape& shape) { return overlaysPlay(shape, 188) + "frame 205 key return\n"; }, 100, 1, 260, 261, 267,
+     "scene() == 'game' and shown('skip_story')", {}, "clearOf('skip_story', { 'chart', 'WARD_CHART' })"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
@@ -213,7 +389,10 @@ TEST_P(ScreenLayouts, EveryTextAndButtonLiesWholeOnTheScreenInItsPanelAndClearOf
                                  {"shown", "scene() .. ':' .. dialogs()"},
                                  {"height", "Kesh.getUnitHeight()"},
                                  {"items", "layoutItems()"},
-                                 {"faults", "layoutFaults()"}}});
+                                 {"faults", "layoutFaults()"},
+                                 {"own", screen.ownCheck}}});
+    KeshTest::writeFile(dir.path() + "/observe.lua",
+                        std::string(kOwnChecks) + KeshTest::readFile(dir.path() + "/observe.lua"));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "screen", play);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     const Shape& changed = shape.fullScreen ? kWindow43 : changedShape(shape);
@@ -231,8 +410,13 @@ TEST_P(ScreenLayouts, EveryTextAndButtonLiesWholeOnTheScreenInItsPanelAndClearOf
             EXPECT_EQ(seen.text(j.frame, "shows"), "true") << "the screen meant, not " << seen.text(j.frame, "shown");
         }
         EXPECT_EQ(seen.number(j.frame, "height"), int(j.shape.unitHeight() + 0.5));
-        EXPECT_GT(seen.number(j.frame, "items"), 0);
+        // A screen of pictures alone (the splash) has none: its own check
+        // judges them.
+        if (screen.ownCheck == "\"\"") {
+            EXPECT_GT(seen.number(j.frame, "items"), 0);
+        }
         EXPECT_EQ(seen.text(j.frame, "faults"), "");
+        EXPECT_EQ(seen.text(j.frame, "own"), "");
         if (const char* keep = std::getenv("KESH_LAYOUT_SHOTS")) {
             std::filesystem::copy_file(dir.path() + "/screen-" + std::to_string(j.frame) + ".png",
                                        std::string(keep) + "/" + screen.name + "-" + shape.name + "-" +

@@ -47,13 +47,15 @@ TEST(SplashEndToEnd, ANewProfileSeesTheStoryWithItsSubtitleThenTheIntro) {
 
     // Fully shown: the story panel in the middle of the black screen (the
     // image is 1024 x 512 at the design width of 2048: half the window's
-    // width), the subtitle's white text below its right half.
+    // width), the subtitle's white text below its right half, the two as
+    // one about the middle (the panel from 224 to 480, the subtitle ending
+    // at 544).
     const KeshTest::RgbPicture& shown = run.shots.at(20);
     ASSERT_EQ(shown.width, 1024u);
     EXPECT_TRUE(near(shown.pixel(512, 384), kStory)) << std::hex << shown.pixel(512, 384);
     EXPECT_TRUE(near(shown.pixel(16, 16), kBlack));
     EXPECT_TRUE(near(shown.pixel(512, 160), kBlack)) << "above the panel";
-    EXPECT_GT(KeshTest::findColour(KeshTest::partOf(shown, 384, 536, 376, 48), {255, 255, 255}, 40).count, 300)
+    EXPECT_GT(KeshTest::findColour(KeshTest::partOf(shown, 384, 500, 376, 48), {255, 255, 255}, 40).count, 300)
         << "the subtitle";
 
     // Then the intro: its film between black bars.

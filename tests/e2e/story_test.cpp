@@ -2,9 +2,9 @@
 // with no story): the room of script/rooms/story.lua, whose level starts a
 // story at its first tick, so the head-up display fades away (on a wide
 // window the bar stays at the side) and the click-to-continue label fades in
-// beside the skip button; Return, which in story mode counts as a click,
-// reaches the level script's "onMouseUp", which ends the story: label and
-// button are hidden again.
+// at the bottom, the skip button at the bottom of the bar's column; Return,
+// which in story mode counts as a click, reaches the level script's
+// "onMouseUp", which ends the story: label and button are hidden again.
 
 #include <gtest/gtest.h>
 
@@ -31,11 +31,13 @@ long drawnOver(const KeshTest::RgbPicture& picture, Region region, const int* ba
 }
 
 // The window is 640 x 360 pixels for 1024 x 576 units: the bar stands at
-// the left side, the room's canvas fills the rest.
+// the left side, the room's canvas fills the rest; the skip button stands
+// at the bottom of the bar's column, clear of the room.
 constexpr Region kHud = {590, 2, 636, 18};      // the hud's sign, top right
-constexpr Region kSkip = {560, 318, 632, 340};  // the skip button, bottom right
+constexpr Region kSkip = {8, 324, 50, 334};     // the skip button, at the bar's bottom
+constexpr Region kCorner = {560, 318, 632, 340}; // the room's corner at the bottom right
 constexpr Region kLabel = {250, 318, 450, 340}; // the label, bottom centre
-constexpr Region kBar = {0, 280, 60, 340};      // the bar's panel below the tray, under nothing
+constexpr Region kBar = {0, 280, 60, 314};      // the bar's panel between the tray and the skip, under nothing
 const int kFloor[3] = {51, 178, 76};
 const int kBarColor[3] = {60, 70, 120};
 
@@ -82,7 +84,8 @@ TEST_F(StoryEndToEnd, TheStoryFadesTheHudShowsItsLabelAndSkipAndReturnEndsIt) {
             int shown;
         } parts[] = {
             {"the hud's sign", kHud, kFloor, run.hud},
-            {"the skip button", kSkip, kFloor, run.skip},
+            {"the skip button", kSkip, kBarColor, run.skip},
+            {"nothing in the room's corner", kCorner, kFloor, 0},
             {"the click-to-continue label", kLabel, kFloor, run.label},
             {"nothing over the bar, which stays", kBar, kBarColor, 0},
         };

@@ -8,7 +8,7 @@ import art
 
 from .fonts import COLS, FLOATER_GLYPHS, FLOATER_OUTLINE, FLOATER_SCALE, GLYPHS, font_image, text_pixels
 from .pictures import (HEART_CORE, HEART_RIM, canvas_png, disc, drawn, frames_side_by_side, heart_rows, png,
-                       rounded_rect, shape_rows, solid_png, star_rows)
+                       shape_rows, solid_png, star_rows)
 from .ward import WARD_EVE, WARD_HAIR, WARD_ICON_XRAY, count_bubble, ward_icon
 
 
@@ -106,7 +106,8 @@ def balloon_pieces(white, suffix, names):
 # 1536 high, laid out for the side's own placements), the score bar that
 # fills towards the stars (horizontal and upright), the three stars (unlit
 # grey, lit gold), the celebrated star's big picture, the clock's face and
-# hand, the flying hearts (red and gold) and the badge of an unlocked thing.
+# hand, the flying hearts (red and gold) and the badge of an unlocked thing
+# (an open padlock over a green plate, whose middle carries the words).
 GUI_BAR = (255, 60, 70, 120)
 GUI_BAR_EDGE = (255, 120, 140, 210)
 GUI_SCORE = (255, 240, 120, 200)
@@ -117,6 +118,7 @@ GUI_CLOCK = (255, 230, 230, 230)
 GUI_CLOCK_HAND = (255, 200, 30, 30)
 GUI_GOLD_HEART = (255, 250, 190, 30)
 GUI_UNLOCK = (255, 90, 200, 120)
+GUI_UNLOCK_GOLD, GUI_UNLOCK_STEEL, GUI_UNLOCK_RAY = (255, 215, 175, 60), (255, 190, 195, 205), (255, 250, 230, 120)
 GUI_STAR_SIZE = 48
 # The story's skip button (script/game_scene.lua): a navy plate with a
 # light rim, "SKIP" on its left and a gold fast-forward sign on its right.
@@ -130,6 +132,35 @@ def skip_plate():
     c.fill(art.rounded(4, 4, w - 5, h - 5, 20), GUI_SKIP_PLATE, GUI_BAR_EDGE, 3)
     for x in (w - 72, w - 48):
         c.fill(art.polygon([(x, h / 2 - 16), (x + 24, h / 2), (x, h / 2 + 16)]), GUI_SKIP_SIGN, art.INK, 1.5)
+    return c
+
+
+def unlock_badge():
+    """The badge of a thing unlocked: a green plate across the picture's
+    middle (where the words stand), an open padlock on its top edge, its
+    shackle lifted out of the body on the right, and short rays round it."""
+    size, cx = 240, 120
+    c = art.Canvas(size, size)
+    for x0, y0, x1, y1 in ((cx - 44, 40, cx - 62, 28), (cx + 44, 40, cx + 62, 28), (cx - 48, 66, cx - 68, 66),
+                           (cx + 48, 66, cx + 68, 66), (cx - 30, 12, cx - 40, 2), (cx + 34, 8, cx + 44, 0)):
+        c.fill(art.stroke(x0, y0, x1, y1, 5), GUI_UNLOCK_RAY, art.INK, 1.5)
+    c.fill(art.rounded(6, 88, size - 6, 152, 20), GUI_UNLOCK, art.INK, 3)
+    c.fill(art.rounded(18, 95, size - 18, 103, 4), art.shade(GUI_UNLOCK, 1.25))
+    # The shackle: a ring with an inked inside, its lower half gone but for
+    # the left leg, which runs down into the body, and the right one's
+    # stub, lifted clear of it.
+    c.fill(art.ellipse(cx, 22, 22, 20), GUI_UNLOCK_STEEL, art.INK, 2.5)
+    c.fill(art.ellipse(cx, 22, 14, 12), art.INK)
+    c.fill(art.ellipse(cx, 22, 11.5, 9.5), art.CLEAR)
+    c.fill(art.rect(cx - 26, 22, cx + 26, 46), art.CLEAR)
+    c.fill(art.rect(cx - 22, 22, cx - 12, 56), GUI_UNLOCK_STEEL, art.INK, 2.5)
+    c.fill(art.rect(cx + 12, 22, cx + 22, 30), GUI_UNLOCK_STEEL, art.INK, 2.5)
+    c.fill(art.rect(cx - 19.5, 16, cx - 14.5, 26), GUI_UNLOCK_STEEL)
+    c.fill(art.rect(cx + 14.5, 16, cx + 19.5, 26), GUI_UNLOCK_STEEL)
+    c.fill(art.rounded(cx - 32, 48, cx + 32, 96, 8), GUI_UNLOCK_GOLD, art.INK, 3)
+    c.fill(art.rounded(cx - 26, 53, cx + 26, 58, 2), art.shade(GUI_UNLOCK_GOLD, 1.2))
+    c.fill(art.ellipse(cx, 68, 6, 6), art.INK)
+    c.fill(art.rect(cx - 2.5, 68, cx + 2.5, 84), art.INK)
     return c
 
 
@@ -153,7 +184,7 @@ def shift_gui_files():
         'images/gui_clock_hand.png': png(6, 34, hand),
         'images/gui_heart.png': png(32, 32, heart_rows(32, HEART_CORE, HEART_RIM)),
         'images/gui_heart_gold.png': png(32, 32, heart_rows(32, GUI_GOLD_HEART, (255, 150, 100, 10))),
-        'images/gui_unlock.png': png(240, 120, rounded_rect(240, 120, GUI_UNLOCK, 24)),
+        'images/gui_unlock.png': canvas_png(unlock_badge()),
         'images/gui_skip.png': canvas_png(skip_plate()),
     }
 

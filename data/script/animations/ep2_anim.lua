@@ -36,10 +36,7 @@ local function wardOpening(room)
     Kesh.savePlayer()
     local placeX, placeY = hero.x, hero.y
     hero.x, hero.y = wardDoorX, wardDoorY
-    local line = scene:addComponent({ class = "Label", name = "opening_line", font = "pixel:ui",
-                                      textId = "WARD_OPENING_LINE", textScale = 24, x = 512, y = 260,
-                                      anchor = "center", align = "center", maxWidth = 600, wrapStyle = "word",
-                                      color0 = { r = 1, g = 1, b = 1 }, color1 = { r = 0.1, g = 0.12, b = 0.18 } })
+    local line = storyLinePlate("opening_plate", "opening_line", "WARD_OPENING_LINE", 260)
     local story = taskSystem:newAnimation({ name = "ward opening", story = true }, { hero })
     story:add({ class = "WalkToTask", actor = hero, target = { placeX, placeY }, isScripted = true,
                 newAnimationWalkSpeed = openingWalkSpeed })

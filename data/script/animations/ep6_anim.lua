@@ -37,14 +37,7 @@ end
 -- room (whatever of the room lies beneath), below where the trophies won
 -- with the last day show.
 local function thank()
-    return scene:addComponent({ class = "Sprite", name = "finale_plate", draw = "color", size = { 660, 100 },
-                                x = 512, y = 420, anchor = "center", color = { r = 0.1, g = 0.12, b = 0.18, a = 0.85 },
-                                children = {
-                                    { class = "Label", name = "finale_line", font = "pixel:ui", textId = "FINALE_LINE",
-                                      textScale = 24, anchor = "center", align = "center", maxWidth = 600,
-                                      wrapStyle = "word", color0 = { r = 1, g = 1, b = 1 },
-                                      color1 = { r = 0.1, g = 0.12, b = 0.18 } },
-                                } })
+    return storyLinePlate("finale_plate", "finale_line", "FINALE_LINE", 420)
 end
 
 -- The credits over the room: closed by their CONTINUE, they end the game's

@@ -83,7 +83,10 @@ local function room()
     return tiledRoom(2048, 1536, wallFoot, 128, { 0.89, 0.86, 0.77 }, { 0.8, 0.77, 0.67 },
                      { 0.69, 0.81, 0.78, top = { 0.55, 0.68, 0.66 }, skirting = { 0.45, 0.57, 0.55 } }, {
         roomPicture("window", 300, 70, "window:clinic"),
-        roomPicture("sign", 960, 50, "sign:clinic"), roomWriting("CLINIC_NAME", 1020, 190),
+        -- The sign left of the middle, whole below the top a wide window
+        -- cuts off: the challenge's drawer opens over the wall's right
+        -- half, lower down the room where the window is wide.
+        roomPicture("sign", 720, 90, "sign:clinic"), roomWriting("CLINIC_NAME", 780, 230),
         roomPicture("door", 0, 700, "door:clinic"),
         roomWriting("CLINIC_WAITING_ROOM", 440, 1272),
         roomWriting("CLINIC_COUCH", 820, 704),

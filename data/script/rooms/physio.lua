@@ -66,8 +66,11 @@ local function room()
         colourLayer("skirting", 0, wallFoot - 16, 2048, 20, 0.4, 0.58, 0.4),
         colourLayer("left_wall", 0, wallFoot, 24, 1536 - wallFoot, 0.93, 0.9, 0.72),
         { class = "Sprite", name = "window", x = 300, y = 70, image = "window:clinic" },
-        { class = "Sprite", name = "sign", x = 960, y = 50, image = "sign:physio" },
-        roomWriting("PHYSIO_NAME", 1020, 190),
+        -- The sign left of the middle, whole below the top a wide window
+        -- cuts off: the challenge's drawer opens over the wall's right
+        -- half, lower down the room where the window is wide.
+        { class = "Sprite", name = "sign", x = 720, y = 90, image = "sign:physio" },
+        roomWriting("PHYSIO_NAME", 780, 230),
         { class = "Sprite", name = "door", x = 0, y = 700, image = "door:clinic" },
         roomWriting("PHYSIO_WAITING_ROOM", 440, 1272),
         roomWriting("PHYSIO_TABLE", 820, 704),

@@ -320,7 +320,18 @@ void GameLevel::layout() {
     if (hud_) hud_->setY(topY);
     if (skipButton_) {
         skipButton_->setY(bottomY - 80);
-        skipButton_->setX(2008);
+        if (side) {
+            // In the column at the left, below the tray, clear of the room
+            // (whose corner holds the ward's chart on a wide window), as
+            // wide as the column leaves room for.
+            const float column = xoff / d, width = skipButton_->getWidth();
+            const float scale = width > 0 ? std::min(1.0f, column * 0.9f / width) : 1.0f;
+            skipButton_->setScale(scale);
+            skipButton_->setX(-column / 2 + width * scale / 2);
+        } else {
+            skipButton_->setScale(1.0f);
+            skipButton_->setX(2008);
+        }
     }
     if (clickToContinueLabel_) guiPlace(clickToContinueLabel_.get(), 1024, bottomY - 80);
 

@@ -178,7 +178,9 @@ TEST_F(SplashSceneTest, ASubtitleFadesWithItsImageAtTheBottomRight) {
     ASSERT_TRUE(container);
     EXPECT_FLOAT_EQ(container->scaleX, 0.5f) << "1024 units over the design width of 2048";
     EXPECT_FLOAT_EQ(container->getX(), 512.0f);
-    EXPECT_FLOAT_EQ(container->getY(), 384.0f);
+    // The image (2 high) and its subtitle below it, from 1 above the
+    // container's middle to 384 below it, as one about the window's middle.
+    EXPECT_FLOAT_EQ(container->getY(), 384.0f - (384.0f - 1.0f) / 2 * 0.5f);
     auto* sub = container->getChild<Kesh::Sprite>("sub");
     ASSERT_TRUE(sub);
     EXPECT_EQ(sub->getImageWidth(), 6);
