@@ -86,6 +86,15 @@ void GameScene::onShow() {
     runAnimationsAtOnce();
 }
 
+utf8string GameScene::runShiftScripts(Kesh::LuaState& lua, ShiftQueue queue, int shift) {
+    GameLevel::clearLevelGlobals();
+    // A shift the application's "roomNamesExeptions" names is played in the
+    // room named there.
+    if (utf8string room = Player::getRoomNameException(queue.episodeId, shift); !room.empty()) queue.room = room;
+    runRoomScripts(lua, queue);
+    return queue.room;
+}
+
 void GameScene::loadRoom() {
     releaseLevel();
     Kesh::Application* app = Kesh::Application::instance;
@@ -95,15 +104,7 @@ void GameScene::loadRoom() {
 
     Player* player = currentPlayer();
     const bool queued = player && !player->getShiftQueue().levelScript.empty();
-    if (queued) {
-        GameLevel::clearLevelGlobals();
-        // A shift the application's "roomNamesExeptions" names is played in
-        // the room named there.
-        ShiftQueue queue = player->getShiftQueue();
-        if (utf8string room = Player::getRoomNameException(queue.episodeId, player->shift()); !room.empty())
-            queue.room = room;
-        runRoomScripts(lua, queue);
-    }
+    if (queued) runShiftScripts(lua, player->getShiftQueue(), player->shift());
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
     if (description.isTable() && app->getObjectFactory())
