@@ -412,7 +412,7 @@ local function addVariant(where, room, variant)
         added = tableOf(where, "the variant", "stations." .. tostring(name), added)
         local found = false
         for _, thing in ipairs(room.things) do
-            if thing.name == name then
+            if thing.name == name and thing.treatments then
                 found = true
                 for _, treatment in ipairs(tableOf(where, "the variant", "stations." .. name .. ".treatments",
                                                    added.treatments)) do

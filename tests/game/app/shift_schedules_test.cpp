@@ -321,7 +321,8 @@ TEST_F(ShiftSchedulesTest, AnUnknownKindIsNamedWithTheRoomsScriptAndItsKindsInOr
 // A room's variant written wrongly is named once, with its script, and the
 // rest of it played: a description that is no table (the base room is
 // played as it is), kinds or treatments that are no table, a station the
-// room does not have, what a station gets that is no table.
+// room does not have (a dispenser is none), what a station gets that is no
+// table.
 TEST_F(ShiftSchedulesTest, ARoomVariantWrittenWronglyIsNamedOnceAndTheRestPlayed) {
     struct Case {
         const char *variant, *said, *level;
@@ -335,6 +336,9 @@ TEST_F(ShiftSchedulesTest, ARoomVariantWrittenWronglyIsNamedOnceAndTheRestPlayed
          "odd table: stretch strap neck"},
         {"{ file = 'script/rooms/odd.lua', name = 'odd', stations = { sofa = { treatments = { 'nap' } } } }",
          "script/rooms/odd.lua: the variant adds to a station sofa the room does not have; it is left out\n",
+         "odd table: stretch strap neck"},
+        {"{ file = 'script/rooms/odd.lua', name = 'odd', stations = { ice = { treatments = { 'nap' } } } }",
+         "script/rooms/odd.lua: the variant adds to a station ice the room does not have; it is left out\n",
          "odd table: stretch strap neck"},
         {"{ file = 'script/rooms/odd.lua', name = 'odd', stations = { table = 7 } }",
          "script/rooms/odd.lua: the variant's \"stations.table\" is number 7, not a table; it is left out\n",
