@@ -9,17 +9,22 @@ end
 
 -- The nodes of a room width x height: the floor in the colour tile (an
 -- { r, g, b }), its square tiles tileSize apart with seams in the colour
--- seam; a wall of the colour wall down to wallFoot with a darker top and
--- skirting, and its left wall 24 wide along the floor; then the nodes of
--- the list things, in front of them.
+-- seam (with tile.boards, long boards across the room tileSize wide, the
+-- seams between them along the room only, each a "board"); a wall of the
+-- colour wall down to wallFoot with a darker top and skirting (wall.top,
+-- wall.skirting: colours of their own), and its left wall 24 wide along the
+-- floor; then the nodes of the list things, in front of them.
 function tiledRoom(width, height, wallFoot, tileSize, tile, seam, wall, things)
     local function darker(c, f) return { c[1] * f, c[2] * f, c[3] * f } end
     local nodes = { colourLayer("floor", 0, 0, width, height, tile[1], tile[2], tile[3]) }
-    for x = tileSize, width - 1, tileSize do
-        table.insert(nodes, colourLayer("seam", x - 1, wallFoot, 3, height - wallFoot, seam[1], seam[2], seam[3]))
+    if not tile.boards then
+        for x = tileSize, width - 1, tileSize do
+            table.insert(nodes, colourLayer("seam", x - 1, wallFoot, 3, height - wallFoot, seam[1], seam[2], seam[3]))
+        end
     end
+    local rowName = tile.boards and "board" or "seam"
     for y = wallFoot + tileSize, height - 1, tileSize do
-        table.insert(nodes, colourLayer("seam", 0, y - 1, width, 3, seam[1], seam[2], seam[3]))
+        table.insert(nodes, colourLayer(rowName, 0, y - 1, width, 3, seam[1], seam[2], seam[3]))
     end
     local top, skirting = wall.top or darker(wall, 0.8), wall.skirting or darker(wall, 0.65)
     for _, node in ipairs({

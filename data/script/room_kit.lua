@@ -338,6 +338,97 @@ function gestureStation(section, name, x, y, width, height, dotY)
 end
 
 ---------------------------------------------------------------------------
+-- Kinds of patient, and the rooms played again as variants.
+
+-- Names said as a list: "a", "a or b", "a, b or c".
+local function saidAsList(names)
+    if #names < 2 then return names[1] or "" end
+    return table.concat(names, ", ", 1, #names - 1) .. " or " .. names[#names]
+end
+
+-- A room's kinds of patient written as one ordered list of { kind, what }
+-- (what a patient of that kind comes for): the table of what by kind, and
+-- the kinds said in that order ("back, knee or shoulder") for the room's
+-- errors. The lists given after the first (a variant's kinds) follow it.
+function kindsOf(list, ...)
+    local kinds, names = {}, {}
+    for _, each in ipairs({ list, ... }) do
+        for _, entry in ipairs(each) do
+            if kinds[entry[1]] == nil then names[#names + 1] = tostring(entry[1]) end
+            kinds[entry[1]] = entry[2]
+        end
+    end
+    return kinds, saidAsList(names)
+end
+
+-- A room played again under a name of its own (episode 4's department is
+-- episode 3's, episode 6's is episode 5's): its script runs the base room's
+-- script with a description of what differs,
+--   loadfile("script/rooms/BASE.lua")({ ... })
+-- which the base room's script takes as its argument (local variant =
+-- roomVariant(...)), and builds its room with. The description gives:
+--   file             the variant's script, which the room's errors name;
+--   name             the level's name (the base room's without);
+--   resourceSection  its pictures' section (and "_icons" after it, its
+--                    icons'; the base room's without);
+--   kinds            its own kinds of patient, after the base room's (an
+--                    ordered list of { kind, { treatments } });
+--   treatments       its own treatments, beside the base room's;
+--   stations         by station's name, what the variant adds to it: its
+--                    "treatments" after the station's own, and
+--                    "gesturePos", where its gestures' dialog stands.
+-- The base room's script run by itself has none (an empty description);
+-- a description that is no table is said once (where the variant's script
+-- gave it), and the base room played.
+function roomVariant(variant)
+    if variant ~= nil and type(variant) ~= "table" then
+        sayOnce(caller(3), "the room's variant is " .. type(variant) .. " " .. tostring(variant) ..
+                           ", not a table; the room is played as it is")
+    end
+    return type(variant) == "table" and variant or {}
+end
+
+-- The patients who come in at a room's door, for script/game_scene.lua's
+-- bringPatientIn: arrivals gives the room's script ("file"), the name the
+-- room goes by in its errors, its pictures' section, its door and its kinds
+-- as kindsOf takes them; a variant's kinds come after them, and its file is
+-- the one named.
+function roomArrivals(arrivals, variant)
+    variant = variant or {}
+    local kinds, kindList = kindsOf(tableOf(caller(2), "the room", "kinds", arrivals.kinds),
+                                    tableOf(variant.file or caller(2), "the variant", "kinds", variant.kinds))
+    return { file = variant.file or arrivals.file, name = arrivals.name, kinds = kinds, kindList = kindList,
+             section = arrivals.section, door = arrivals.door }
+end
+
+-- A variant's treatments and what it adds to the room's stations, put into
+-- the room's; a station the room does not have is said once.
+local function addVariant(where, room, variant)
+    for name, treatment in pairs(tableOf(where, "the variant", "treatments", variant.treatments)) do
+        room.treatments[name] = treatment
+    end
+    local stations = tableOf(where, "the variant", "stations", variant.stations)
+    for name, added in pairs(stations) do
+        added = tableOf(where, "the variant", "stations." .. tostring(name), added)
+        local found = false
+        for _, thing in ipairs(room.things) do
+            if thing.name == name and thing.treatments then
+                found = true
+                for _, treatment in ipairs(tableOf(where, "the variant", "stations." .. name .. ".treatments",
+                                                   added.treatments)) do
+                    table.insert(thing.treatments, treatment)
+                end
+                if added.gesturePos then thing.gesturePos = added.gesturePos end
+            end
+        end
+        if not found then
+            sayOnce(where, "the variant adds to a station " .. tostring(name) .. " the room does not have; " ..
+                           "it is left out")
+        end
+    end
+end
+
+---------------------------------------------------------------------------
 -- A room of the clinic's kind (the clinic and the two departments): the
 -- level of a room 2048 x 1536 units with an open floor, whose patients come
 -- in at its door by the trigger "patient" (script/game_scene.lua's
@@ -353,7 +444,11 @@ end
 --   hinted          the names of the dispensers the hints' arrows point at;
 --   moneyPerStar, patientChances, tutorialActive, introductions,
 --   treatments, arrivals, children: as the level has them.
-function patientRoom(room)
+-- A variant (roomVariant) gives the level its name and pictures' section,
+-- and adds its treatments and what it adds to the stations.
+function patientRoom(room, variant)
+    variant = variant or {}
+    addVariant(variant.file or caller(2), room, variant)
     local section = room.section
     local objects = {
         { class = "Area", name = section, x = 1024, y = 768, length1 = 2048, length2 = 2048 },
@@ -377,8 +472,8 @@ function patientRoom(room)
     local arrivals = room.arrivals
     return {
         class = "GameLevel",
-        name = room.name,
-        resourceSection = section,
+        name = variant.name or room.name,
+        resourceSection = variant.resourceSection or section,
         music = room.name,
         -- Every tuned number is taken as the tables give it.
         getDifficultyValue = function(self, value) return value end,

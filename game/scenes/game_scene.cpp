@@ -32,15 +32,15 @@ Player* currentPlayer() {
     return dynamic_cast<Player*>(app->getPlayerManager()->current.get());
 }
 
-// The player's queued shift, in the room it is played in.
-ShiftQueue queuedShift(Player& player) {
-    // A shift the application's "roomNamesExeptions" names is played in the
-    // room named there.
-    ShiftQueue queue = player.getShiftQueue();
-    if (utf8string room = Player::getRoomNameException(queue.episodeId, player.shift()); !room.empty())
-        queue.room = room;
+// The shift in the room it is played in: a shift the application's
+// "roomNamesExeptions" names is played in the room named there.
+ShiftQueue inItsRoom(ShiftQueue queue, int shift) {
+    if (utf8string room = Player::getRoomNameException(queue.episodeId, shift); !room.empty()) queue.room = room;
     return queue;
 }
+
+// The player's queued shift, in the room it is played in.
+ShiftQueue queuedShift(Player& player) { return inItsRoom(player.getShiftQueue(), player.shift()); }
 
 }  // namespace
 
@@ -101,6 +101,13 @@ void GameScene::onShow() {
     runAnimationsAtOnce();
 }
 
+utf8string GameScene::runShiftScripts(Kesh::LuaState& lua, ShiftQueue queue, int shift) {
+    GameLevel::clearLevelGlobals();
+    queue = inItsRoom(queue, shift);
+    runRoomScripts(lua, queue);
+    return queue.room;
+}
+
 void GameScene::loadRoom() {
     releaseLevel();
     Kesh::Application* app = Kesh::Application::instance;
@@ -110,10 +117,7 @@ void GameScene::loadRoom() {
 
     Player* player = currentPlayer();
     const bool queued = player && !player->getShiftQueue().levelScript.empty();
-    if (queued) {
-        GameLevel::clearLevelGlobals();
-        runRoomScripts(lua, queuedShift(*player));
-    }
+    if (queued) runShiftScripts(lua, player->getShiftQueue(), player->shift());
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
     if (description.isTable() && app->getObjectFactory())

@@ -18,6 +18,7 @@
 
 #include "core/object_model.h"
 #include "game/dialogs/shift_scene.h"
+#include "game/progress/shift_queue.h"
 #include "game/scenes/scene_ex.h"
 #include "game/world/level/level_scene.h"
 #include "script/object_factory.h"
@@ -52,6 +53,12 @@ public:
     // gestures'. Once the shift is shown, a frame loads one of them whose
     // decode has ended (ResourceManager::loadDecodedAheadStep).
     void decodeAhead() override;
+    // The scripts of a queued shift as loadRoom runs them: the last level's
+    // globals cleared, then the scripts of its room (the one the
+    // application's "roomNamesExeptions" names for the episode's shift,
+    // where it names one), the level's and the difficulty's. Answers the
+    // room played.
+    static Kesh::utf8string runShiftScripts(Kesh::LuaState& lua, ShiftQueue queue, int shift);
     // Drops the level (no longer current, obsolete) and takes every dialog
     // away at once (hidden, obsolete, unlisted).
     void releaseLevel();

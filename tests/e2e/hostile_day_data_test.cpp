@@ -128,7 +128,7 @@ const Hostile kCases[] = {
      {SHIFT_FILES "a queue's place is \"chair7\", which no object of the room is named; the queue has no such seat\n",
       SHIFT_FILES "the queue of \"enter_queue\" has no seat (its \"positions\" give no point and name no object of "
                   "the room); the patients the day's triggers bring wait nowhere\n"}},
-    {"script/rooms/clinic.lua", "cold = { \"checkup\" },", "cold = { \"chekup\" },",
+    {"script/rooms/clinic.lua", "{ \"cold\", { \"checkup\" } },", "{ \"cold\", { \"chekup\" } },",
      {SHIFT_FILES "a patient comes for the treatment \"chekup\", which the level's \"treatments\" does not describe; "
                   "she asks for it as a product\n"}},
     {"script/rooms/clinic.lua", "treatmentStation(\"clinic\", \"xray\", 1200, 500, \"xray\",",

@@ -52,27 +52,28 @@ texts.UNLOCK_EPISODE_2_TIP = "ITS FIRST DAY IS OPEN ON THE MAP."
 -- Products taken from the tray fly to the patient's balloon for 400 ms.
 globalThrowDuration = 400
 
--- The patients' kinds: their looks and the treatments they come for.
+-- The patients' kinds: their looks and the treatments they come for, in
+-- order.
 local patientKinds = {
-    cold = { "checkup" },
-    sprain = { "xray" },
-    fall = { "xray", "checkup" },
+    { "cold", { "checkup" } },
+    { "sprain", { "xray" } },
+    { "fall", { "xray", "checkup" } },
     -- On the couch: pills, water and pills brought from the dispensers,
     -- then her pulse checked (a minigame).
-    weak = { "medicine", "pulse" },
+    { "weak", { "medicine", "pulse" } },
     -- A stiff back: the heroine massages it on the couch (the gestures:
     -- twice along the arrow, then once round the circle).
-    stiff = { "massage" },
+    { "stiff", { "massage" } },
     -- At the cream trolley: cream spread on her rash (a minigame).
-    rash = { "cream" },
+    { "rash", { "cream" } },
 }
 
 -- Where patients come in, and the door they leave by.
 local door = { x = 40, y = 880 }
 
 -- The patients who come in (script/game_scene.lua's bringPatientIn).
-local arrivals = { file = "script/rooms/clinic.lua", name = "clinic", kinds = patientKinds,
-                   kindList = "cold, sprain, fall, weak, stiff or rash", section = "clinic", door = door }
+local arrivals = roomArrivals { file = "script/rooms/clinic.lua", name = "clinic", kinds = patientKinds,
+                               section = "clinic", door = door }
 
 -- The room behind everything in it: the floor's tiles, the wall along the
 -- top with its skirting, a window and the clinic's sign with its name, the

@@ -27,6 +27,11 @@
 
 dofile("script/room_kit.lua")
 
+-- Episode 6's room (script/rooms/emergency2.lua) runs this one with what it
+-- changes (script/room_kit.lua's roomVariant); run by itself, it is
+-- episode 5's.
+local variant = roomVariant(...)
+
 texts.EMERGENCY_WAITING_ROOM = "WAITING ROOM"
 texts.EMERGENCY_STRETCHER = "STRETCHER"
 texts.EMERGENCY_PLASTER = "PLASTER"
@@ -38,20 +43,23 @@ texts.EMERGENCY_NAME = "KESH EMERGENCY"
 
 -- The patients' kinds and the treatments they come for, in order.
 local patientKinds = {
-    cut = { "stitch" },
-    fracture = { "cast" },
+    { "cut", { "stitch" } },
+    { "fracture", { "cast" } },
     -- On the stretcher: the dressing wound round her burnt hand.
-    burn = { "wrap" },
+    { "burn", { "wrap" } },
     -- At the stretcher: a splint and gauze brought from the dispensers; then
     -- the plaster table.
-    wrist = { "dress", "cast" },
-    crash = { "stitch", "cast" },
+    { "wrist", { "dress", "cast" } },
+    { "crash", { "stitch", "cast" } },
 }
 
 -- Where patients come in, and the door they leave by.
 local door = { x = 40, y = 880 }
 local section = "emergency"
 local wallFoot = 340
+-- The icons the patients' balloons show for the steps: the room's, or its
+-- variant's.
+local icons = (variant.resourceSection or section) .. "_icons"
 
 -- The room behind everything in it: pale blue tiles, a cream wall with a
 -- red skirting, the window, the sign with the department's name, the door,
@@ -76,10 +84,10 @@ local function room()
 end
 
 -- The patients who come in (script/game_scene.lua's bringPatientIn).
-local arrivals = { file = "script/rooms/emergency.lua", name = "department", kinds = patientKinds,
-                   kindList = "cut, fracture, burn, wrist or crash", section = section, door = door }
+local arrivals = roomArrivals({ file = "script/rooms/emergency.lua", name = "department", kinds = patientKinds,
+                                section = section, door = door }, variant)
 
-levelDesc = patientRoom {
+levelDesc = patientRoom({
     name = section, section = section, door = door, seat = "seat", arrivals = arrivals,
     -- (The stars' scores are script/star_scores.lua's.) No shop comes
     -- in this department's episodes nor after them, so its stars earn no
@@ -92,14 +100,14 @@ levelDesc = patientRoom {
     introductions = { treatmentCounter = { ep = 2 } },
     -- Each step: the heroine's work, then the patient's treatment.
     treatments = { stitch = { duration = 1500, treatmentDuration = 1000, animation = "work",
-                              workIcon = "stitches:emergency_icons" },
+                              workIcon = "stitches:" .. icons },
                    cast = { duration = 1500, treatmentDuration = 1500, animation = "work",
-                            workIcon = "plaster:emergency_icons" },
+                            workIcon = "plaster:" .. icons },
                    -- The dressing wound once round her hand: the dot dragged
                    -- round the circle anticlockwise.
                    wrap = { gestures = { { shape = "ccw", anim = "work" } }, stepCompleteSound = "work_start:sound",
                             duration = 500, treatmentDuration = 1000, animation = "work",
-                            workIcon = "stretcher:emergency_icons" },
+                            workIcon = "stretcher:" .. icons },
                    -- Her balloon asks for the splint and the gauze; the last
                    -- one brought starts a short work.
                    dress = { products = { "#splint", "#gauze" }, duration = 500, animation = "work" } },
@@ -119,15 +127,11 @@ levelDesc = patientRoom {
         ingredientDispenser(section, "splints", 1560, "#splint"),
         ingredientDispenser(section, "gauze", 1780, "#gauze"),
     },
-}
+}, variant)
 
 -- The mouse hidden in the room's every shift.
 dofile("script/mice.lua")
 table.insert(levelDesc.objects, hiddenMouse(1880, 960, "emergency"))
-
--- Episode 6's room (script/rooms/emergency2.lua, run after this one) adds a
--- kind of patient of its own to the arrivals.
-emergencyArrivals = arrivals
 
 -- Stocked dispensers (the challenge days that count the supplies): a level
 -- that calls stockDispensers(size) gives each dispenser a stock of that
@@ -257,14 +261,14 @@ minigameSteps.ice = { station = "stretcher", minigame = "Bruises" }
 
 function emergencyMinigameStep(kind, step)
     local known = minigameSteps[step]
-    if not patientKinds[kind] or not known then
-        io.stderr:write("script/rooms/emergency.lua: no minigame step " .. tostring(step) .. " for the patients " ..
+    if not arrivals.kinds[kind] or not known then
+        io.stderr:write(arrivals.file .. ": no minigame step " .. tostring(step) .. " for the patients " ..
                         tostring(kind) .. "\n")
         return
     end
-    table.insert(patientKinds[kind], 1, step)
+    table.insert(arrivals.kinds[kind], 1, step)
     levelDesc.treatments[step] = { minigame = known.minigame, treatmentDuration = 1000, animation = "work",
-                                   workIcon = known.station .. ":" .. levelDesc.resourceSection .. "_icons" }
+                                   workIcon = known.station .. ":" .. icons }
     for _, object in ipairs(levelDesc.objects) do
         if object.name == known.station then object.treatments[#object.treatments + 1] = step end
     end

@@ -25,6 +25,11 @@
 
 dofile("script/room_kit.lua")
 
+-- Episode 4's room (script/rooms/physio2.lua) runs this one with what it
+-- changes (script/room_kit.lua's roomVariant); run by itself, it is
+-- episode 3's.
+local variant = roomVariant(...)
+
 texts.PHYSIO_WAITING_ROOM = "WAITING ROOM"
 texts.PHYSIO_TABLE = "TABLE"
 texts.PHYSIO_TREADMILL = "TREADMILL"
@@ -34,15 +39,21 @@ texts.PHYSIO_ICE = "ICE"
 texts.PHYSIO_BANDAGES = "BANDAGES"
 texts.PHYSIO_NAME = "KESH PHYSIO"
 
--- The patients' kinds and the treatments they come for, in order.
+-- The patients' kinds and the treatments they come for, in order. The
+-- department's busier story days (episode 3's days 6, 7, 9, 10, 12, 13 and
+-- 15: script/levels/physio_4.lua to physio_10.lua) bring a stiff neck too,
+-- from day 9 on: she lies on the table, and the heroine leads her neck up
+-- and down, a drag of the dot up its arrow and then down the next (the
+-- gesture dialog over the table).
 local patientKinds = {
-    back = { "stretch" },
-    knee = { "walk" },
-    shoulder = { "lift" },
+    { "back", { "stretch" } },
+    { "knee", { "walk" } },
+    { "shoulder", { "lift" } },
     -- At the table: an ice pack and a bandage brought from the dispensers;
     -- then the treadmill.
-    ankle = { "strap", "walk" },
-    athlete = { "walk", "lift" },
+    { "ankle", { "strap", "walk" } },
+    { "athlete", { "walk", "lift" } },
+    { "neck", { "neck" } },
 }
 
 -- Where patients come in, and the door they leave by.
@@ -56,22 +67,15 @@ local wallFoot = 340
 -- its skirting, the window, the sign with the department's name, the door,
 -- and the names written on the floor.
 local function room()
-    local nodes = { colourLayer("floor", 0, 0, 2048, 1536, 0.86, 0.74, 0.56) }
-    for y = wallFoot + 96, 1535, 96 do
-        table.insert(nodes, colourLayer("board", 0, y - 1, 2048, 3, 0.72, 0.6, 0.44))
-    end
-    for _, node in ipairs({
-        colourLayer("wall", 0, 0, 2048, wallFoot, 0.93, 0.9, 0.72),
-        colourLayer("wall_top", 0, 0, 2048, 16, 0.75, 0.72, 0.55),
-        colourLayer("skirting", 0, wallFoot - 16, 2048, 20, 0.4, 0.58, 0.4),
-        colourLayer("left_wall", 0, wallFoot, 24, 1536 - wallFoot, 0.93, 0.9, 0.72),
-        { class = "Sprite", name = "window", x = 300, y = 70, image = "window:clinic" },
+    return tiledRoom(2048, 1536, wallFoot, 96, { 0.86, 0.74, 0.56, boards = true }, { 0.72, 0.6, 0.44 },
+                     { 0.93, 0.9, 0.72, top = { 0.75, 0.72, 0.55 }, skirting = { 0.4, 0.58, 0.4 } }, {
+        roomPicture("window", 300, 70, "window:clinic"),
         -- The sign left of the middle, whole below the top a wide window
         -- cuts off: the challenge's drawer opens over the wall's right
         -- half, lower down the room where the window is wide.
-        { class = "Sprite", name = "sign", x = 720, y = 90, image = "sign:physio" },
+        roomPicture("sign", 720, 90, "sign:physio"),
         roomWriting("PHYSIO_NAME", 780, 230),
-        { class = "Sprite", name = "door", x = 0, y = 700, image = "door:clinic" },
+        roomPicture("door", 0, 700, "door:clinic"),
         roomWriting("PHYSIO_WAITING_ROOM", 440, 1272),
         roomWriting("PHYSIO_TABLE", 820, 704),
         roomWriting("PHYSIO_TREADMILL", 1300, 676),
@@ -79,17 +83,14 @@ local function room()
         roomWriting("PHYSIO_CHECKOUT", 1680, 1190),
         roomWriting("PHYSIO_ICE", 1616, 436),
         roomWriting("PHYSIO_BANDAGES", 1836, 436),
-    }) do
-        table.insert(nodes, node)
-    end
-    return nodes
+    })
 end
 
 -- The patients who come in (script/game_scene.lua's bringPatientIn).
-local arrivals = { file = "script/rooms/physio.lua", name = "department", kinds = patientKinds,
-                   kindList = "back, knee, shoulder, ankle or athlete", section = section, door = door }
+local arrivals = roomArrivals({ file = "script/rooms/physio.lua", name = "department", kinds = patientKinds,
+                                section = section, door = door }, variant)
 
-levelDesc = patientRoom {
+levelDesc = patientRoom({
     name = section, section = section, door = door, seat = "chair", arrivals = arrivals,
     -- (The stars' scores are script/star_scores.lua's.) No shop comes
     -- in this department's episodes nor after them, so its stars earn no
@@ -109,44 +110,31 @@ levelDesc = patientRoom {
                             workIcon = "weights:physio_icons" },
                    -- Her balloon asks for the ice pack and the bandage; the
                    -- last one brought starts a short work.
-                   strap = { products = { "#ice", "#bandage" }, duration = 500, animation = "work" } },
+                   strap = { products = { "#ice", "#bandage" }, duration = 500, animation = "work" },
+                   neck = { gestures = { { shape = "up", anim = "work" }, { shape = "down" } }, duration = 300,
+                            treatmentDuration = 1000, animation = "work", stepCompleteSound = "work_start:sound",
+                            workIcon = "table:physio_icons" } },
     -- The arrows at what a waiting patient still needs point at its
     -- dispenser.
     hinted = { "ice", "bandages" },
     children = room(),
     things = {
-        -- The patient lies on the table, the heroine works at its foot; on
-        -- the treadmill she walks the belt, the heroine at the console; at
-        -- the weights she stands before the bench, the heroine beside it.
-        treatmentStation(section, "table", 700, 550, { "stretch", "strap" }, { x = 820, y = 690 },
-                         { x = 1000, y = 680 }),
+        -- The patient lies on the table, the heroine works at its foot (a
+        -- stiff neck's gestures over her head); on the treadmill she walks
+        -- the belt, the heroine at the console; at the weights she stands
+        -- before the bench, the heroine beside it.
+        treatmentStation(section, "table", 700, 550, { "stretch", "strap", "neck" }, { x = 820, y = 690 },
+                         { x = 1000, y = 680 }, { x = 820, y = 420 }),
         treatmentStation(section, "treadmill", 1180, 480, { "walk" }, { x = 1280, y = 640 }, { x = 1480, y = 660 }),
         treatmentStation(section, "weights", 1700, 620, { "lift" }, { x = 1760, y = 790 }, { x = 1960, y = 800 }),
         ingredientDispenser(section, "ice", 1560, "#ice"),
         ingredientDispenser(section, "bandages", 1780, "#bandage"),
     },
-}
+}, variant)
 
--- The department's busier story days (episode 3's days 6, 7, 9, 10, 12, 13
--- and 15: script/levels/physio_4.lua to physio_10.lua). From day 9 on a
--- stiff neck comes too: she lies on the table, and the heroine leads her
--- neck up and down, a drag of the dot up its arrow and then down the next
--- (the gesture dialog over the table).
 -- The patients of the kinds a level script names in
 -- levelDesc.specialists (e.g. { neck = true }) are the day's specialists:
 -- one whose hearts run out loses the story challenge that watches them.
-patientKinds.neck = { "neck" }
-arrivals.kindList = "back, knee, shoulder, ankle, athlete or neck"
-levelDesc.treatments.neck = { gestures = { { shape = "up", anim = "work" }, { shape = "down" } }, duration = 300,
-                              treatmentDuration = 1000, animation = "work", stepCompleteSound = "work_start:sound",
-                              workIcon = "table:physio_icons" }
-for _, object in ipairs(levelDesc.objects) do
-    if object.name == "table" then
-        table.insert(object.treatments, "neck")
-        object.gesturePos = { x = 820, y = 420 }
-    end
-end
-
 -- A specialist is marked as she comes in.
 addHook("fireTrigger", function(self, name, entry)
     if name == "patient" and self.specialists then
@@ -154,9 +142,6 @@ addHook("fireTrigger", function(self, name, entry)
         if patient and self.specialists[patient.traits] then patient.specialist = true end
     end
 end)
--- Episode 4's room (script/rooms/physio2.lua, run after this one) adds
--- kinds of patient of its own to the arrivals.
-physioArrivals = arrivals
 
 -- The mouse hidden in the room's every shift.
 dofile("script/mice.lua")

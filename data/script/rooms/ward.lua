@@ -136,17 +136,16 @@ shopDesc.ward = { { upgradeGroup = "bed", selection = "blue", price = 40 } }
 --            her balloon asks for and the dispensers make;
 --   flu      her medicine at the bedside, then an examination;
 --   xray, reflex, pressure, medicine: the one step of that name.
-local patientKinds = {
-    checkup = { todo = { "exam" }, badge = true, regular = "ann" },
-    fracture = { todo = { "xray", "exam" }, regular = "cy" },
-    fever = { todo = { "medicine" }, regular = "bo" },
-    flu = { todo = { "medicine", "exam" }, regular = "fay" },
-    xray = { todo = { "xray" }, badge = true },
-    reflex = { todo = { "reflex" }, badge = true },
-    pressure = { todo = { "pressure" }, badge = true },
-    medicine = { todo = { "medicine" }, badge = true },
+local patientKinds, kindList = kindsOf {
+    { "checkup", { todo = { "exam" }, badge = true, regular = "ann" } },
+    { "fracture", { todo = { "xray", "exam" }, regular = "cy" } },
+    { "fever", { todo = { "medicine" }, regular = "bo" } },
+    { "flu", { todo = { "medicine", "exam" }, regular = "fay" } },
+    { "xray", { todo = { "xray" }, badge = true } },
+    { "reflex", { todo = { "reflex" }, badge = true } },
+    { "pressure", { todo = { "pressure" }, badge = true } },
+    { "medicine", { todo = { "medicine" }, badge = true } },
 }
-local kindList = "checkup, fracture, fever, flu, xray, reflex, pressure or medicine"
 
 -- The kind of that name; a kind the ward does not know is named once and
 -- comes as a checkup.

@@ -44,22 +44,23 @@ std::set<std::string> episodeRooms() {
     return rooms;
 }
 
-// The music the room's script names, or the room's it runs first.
+// The music the room's script names, or the room's it runs first (a
+// variant's base room).
 std::string roomMusic(const std::string& room) {
     const std::string script = dataFile("script/rooms/" + room + ".lua");
     const std::string music = firstMatch(script, "\\bmusic = \"([^\"]+)\"");
     if (!music.empty()) return music;
     // A room the kit builds (script/room_kit.lua's patientRoom) plays the
     // music of its name.
-    const std::string kitRoom = firstMatch(script, "patientRoom \\{\\s*name = \"([^\"]+)\"");
+    const std::string kitRoom = firstMatch(script, "patientRoom\\(?\\s*\\{\\s*name = \"([^\"]+)\"");
     if (!kitRoom.empty()) return kitRoom;
     // (or of the local variable that holds its name)
-    const std::string nameVariable = firstMatch(script, "patientRoom \\{\\s*name = ([A-Za-z_]+)");
+    const std::string nameVariable = firstMatch(script, "patientRoom\\(?\\s*\\{\\s*name = ([A-Za-z_]+)");
     if (!nameVariable.empty()) {
         const std::string named = firstMatch(script, "local " + nameVariable + " = \"([^\"]+)\"");
         if (!named.empty()) return named;
     }
-    const std::string base = firstMatch(script, "dofile\\(\"script/rooms/([a-z0-9_]+)\\.lua\"\\)");
+    const std::string base = firstMatch(script, "(?:dofile|loadfile)\\(\"script/rooms/([a-z0-9_]+)\\.lua\"\\)");
     return base.empty() ? std::string() : roomMusic(base);
 }
 

@@ -1,7 +1,9 @@
 // The shifts of data/ as the game loads them: every level at every
-// difficulty, its room's scripts run as the shift scene runs them (the
-// room's, the level's and the difficulty's, after the application's
-// scripts ran again), and "levelDesc" written out plainly: each trigger
+// difficulty, its room's scripts run by the shift scene's own loader (the
+// room the profile queues for the episode's shift, or the one the
+// application's exceptions name for it; the room's, the level's and the
+// difficulty's scripts, after the application's scripts ran again), and
+// "levelDesc" written out plainly: each trigger
 // with its time from the shift's start, the values, the treatments, the
 // objects and the level's other fields. The text is compared with
 // shift_schedules.txt beside this file, so that a change to how the shifts
@@ -22,10 +24,10 @@
 
 #include "application/startup_fixture.h"
 #include "game/app/game_app.h"
+#include "game/progress/player.h"
 #include "game/progress/shift_calendar.h"
 #include "game/progress/shift_queue.h"
-#include "game/scenes/scene_ex.h"
-#include "game/world/level/game_level.h"
+#include "game/scenes/game_scene.h"
 
 namespace {
 
@@ -116,25 +118,34 @@ protected:
         lua().runString(kDump);
     }
 
-    // The text of a level at a difficulty (1 easy, 2 medium, 3 hard): the
+    // A level at a difficulty (1 easy, 2 medium, 3 hard) of the episode's
+    // shift as the shift scene loads it (episode 0: a level outside the
+    // calendar, in the room given): the room played, and the text of the
     // triggers and values, then the rest.
-    std::pair<std::string, std::string> load(const std::string& room, const std::string& level, int difficulty) {
+    struct Loaded {
+        std::string room, first, second;
+    };
+    Loaded load(std::string room, const std::string& level, int difficulty, int episode = 0, int shift = 0) {
         ShiftQueue queue;
+        queue.episodeId = episode;
         queue.room = Kesh::utf8string(room);
         queue.levelScript = Kesh::utf8string("script/levels/" + level + ".lua");
         queue.difficultyScript = Kesh::utf8string("script/levels/" + level + "_" + std::to_string(difficulty) + ".lua");
-        GameLevel::clearLevelGlobals();
-        SceneEx::runRoomScripts(lua(), queue);
+        room = GameScene::runShiftScripts(lua(), queue, shift).bytes();
         Kesh::LuaVar parts = lua().runString("return { shiftScheduleDump(levelDesc) }");
-        return {parts.get(1).toString().bytes(), parts.get(2).toString().bytes()};
+        return {room, parts.get(1).toString().bytes(), parts.get(2).toString().bytes()};
     }
 };
 
 TEST_F(ShiftSchedulesTest, EveryLevelAtEveryDifficultyPlaysAsTheScheduleSays) {
     const std::string levels = KeshTest::sourceDir() + "/data/script/levels/";
     const std::regex levelName("(\\w+?)_(\\d+|c\\d+|finale)");
-    // The clinic's story day played in the ward.
-    const std::string inTheWard = "clinic_" + std::to_string(ShiftCalendar::storyNumberByShift(1, 4));
+    // The episode and shift of each level of the calendar, as the profile
+    // names its level.
+    std::map<std::string, std::pair<int, int>> shifts;
+    for (int episode = 1; episode <= 6; ++episode)
+        for (int shift = 1; shift <= ShiftCalendar::kShifts; ++shift)
+            shifts[Player::levelName(episode, shift).bytes()] = {episode, shift};
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(levels)) {
         const std::string name = entry.path().stem().string();
@@ -151,8 +162,10 @@ TEST_F(ShiftSchedulesTest, EveryLevelAtEveryDifficultyPlaysAsTheScheduleSays) {
     for (const std::string& name : names) {
         std::smatch parts;
         std::regex_match(name, parts, levelName);
-        const std::string room = name == inTheWard ? "ward" : parts[1].str();
-        const auto medium = load(room, name, 2);
+        const auto [episode, shift] = shifts.count(name) ? shifts[name] : std::pair{0, 0};
+        const std::string queued = episode ? Player::roomName(episode).bytes() : parts[1].str();
+        const Loaded medium = load(queued, name, 2, episode, shift);
+        const std::string& room = medium.room;
         text << "== " << name << " in " << room << "\n" << medium.first;
         // The rest is mostly the room's: written again only where it differs
         // from the room's last level written out.
@@ -165,7 +178,7 @@ TEST_F(ShiftSchedulesTest, EveryLevelAtEveryDifficultyPlaysAsTheScheduleSays) {
             lastLevel = name;
         }
         for (int difficulty : {1, 3}) {
-            const auto other = load(room, name, difficulty);
+            const Loaded other = load(queued, name, difficulty, episode, shift);
             text << "-- " << (difficulty == 1 ? "easy" : "hard") << "\n";
             if (other.first != medium.first) text << other.first;
             if (other.second != medium.second) text << other.second;
@@ -228,8 +241,7 @@ TEST_F(ShiftSchedulesTest, AShiftWrittenWronglyIsNamedOnceWithItsFileAndLine) {
         queue.room = "clinic";
         queue.levelScript = "script/levels/odd.lua";
         queue.difficultyScript = c.difficulty ? "script/levels/odd_1.lua" : "";
-        GameLevel::clearLevelGlobals();
-        SceneEx::runRoomScripts(lua(), queue);
+        GameScene::runShiftScripts(lua(), queue, queue.shiftId);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err, c.said) << c.level;
         if (c.triggers) {
@@ -265,9 +277,92 @@ TEST_F(ShiftSchedulesTest, AHooksTrueIsKeptWhateverTheOthersAnswer) {
         ShiftQueue queue;
         queue.room = c.room;
         queue.levelScript = "script/levels/hooked.lua";
-        GameLevel::clearLevelGlobals();
-        SceneEx::runRoomScripts(lua(), queue);
+        GameScene::runShiftScripts(lua(), queue, queue.shiftId);
         EXPECT_EQ(runLua(std::string("return tostring(") + c.call + ")"), c.answer) << c.room << ": " << c.call;
+    }
+}
+
+// A trigger's kind that is none of the room's is named once with the
+// room's script and its kinds in order, as the room and its variant list
+// them: a variant's kinds come after the base room's, and its own script
+// is the one named.
+TEST_F(ShiftSchedulesTest, AnUnknownKindIsNamedWithTheRoomsScriptAndItsKindsInOrder) {
+    struct Case {
+        const char *room, *said;
+    };
+    const Case cases[] = {
+        {"clinic", "script/rooms/clinic.lua: a trigger's kind flu is no patient kind of the clinic (cold, sprain, "
+                   "fall, weak, stiff or rash); one is drawn by its chances\n"},
+        {"physio", "script/rooms/physio.lua: a trigger's kind flu is no patient kind of the department (back, knee, "
+                   "shoulder, ankle, athlete or neck); one is drawn by its chances\n"},
+        {"physio2", "script/rooms/physio2.lua: a trigger's kind flu is no patient kind of the department (back, "
+                    "knee, shoulder, ankle, athlete, neck, hip or elbow); one is drawn by its chances\n"},
+        {"emergency", "script/rooms/emergency.lua: a trigger's kind flu is no patient kind of the department (cut, "
+                      "fracture, burn, wrist or crash); one is drawn by its chances\n"},
+        {"emergency2", "script/rooms/emergency2.lua: a trigger's kind flu is no patient kind of the department "
+                       "(cut, fracture, burn, wrist, crash or sprain); one is drawn by its chances\n"},
+    };
+    for (const Case& c : cases) {
+        ShiftQueue queue;
+        queue.room = c.room;
+        GameScene::runShiftScripts(lua(), queue, queue.shiftId);
+        testing::internal::CaptureStderr();
+        // A level with nowhere to put her: the kind is drawn, and no one
+        // comes in.
+        runLua(R"(
+            local nowhere = { addChild = function() end, getChild = function() end }
+            local level = { gameLayer = nowhere, patientChances = { any = 1 } }
+            for _ = 1, 2 do levelDesc.fireTrigger(level, "patient", { kind = "flu" }) end
+        )");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.room;
+    }
+}
+
+// A room's variant written wrongly is named once, with its script, and the
+// rest of it played: a description that is no table (the base room is
+// played as it is), kinds or treatments that are no table, a station the
+// room does not have (a dispenser is none), what a station gets that is no
+// table.
+TEST_F(ShiftSchedulesTest, ARoomVariantWrittenWronglyIsNamedOnceAndTheRestPlayed) {
+    struct Case {
+        const char *variant, *said, *level;
+    };
+    const Case cases[] = {
+        {"5", "script/rooms/odd.lua:2: the room's variant is number 5, not a table; the room is played as it is\n",
+         "physio table: stretch strap neck"},
+        {"{ file = 'script/rooms/odd.lua', name = 'odd', kinds = 3, treatments = 'none' }",
+         "script/rooms/odd.lua: the variant's \"kinds\" is number 3, not a table; it is left out\n"
+         "script/rooms/odd.lua: the variant's \"treatments\" is string none, not a table; it is left out\n",
+         "odd table: stretch strap neck"},
+        {"{ file = 'script/rooms/odd.lua', name = 'odd', stations = { sofa = { treatments = { 'nap' } } } }",
+         "script/rooms/odd.lua: the variant adds to a station sofa the room does not have; it is left out\n",
+         "odd table: stretch strap neck"},
+        {"{ file = 'script/rooms/odd.lua', name = 'odd', stations = { ice = { treatments = { 'nap' } } } }",
+         "script/rooms/odd.lua: the variant adds to a station ice the room does not have; it is left out\n",
+         "odd table: stretch strap neck"},
+        {"{ file = 'script/rooms/odd.lua', name = 'odd', stations = { table = 7 } }",
+         "script/rooms/odd.lua: the variant's \"stations.table\" is number 7, not a table; it is left out\n",
+         "odd table: stretch strap neck"},
+        {"{ file = 'script/rooms/odd.lua', name = 'odd', stations = { table = { treatments = { 'nap' } } } }", "",
+         "odd table: stretch strap neck nap"},
+    };
+    for (const Case& c : cases) {
+        writeData("script/rooms/odd.lua",
+                  std::string("-- The department again.\nassert(loadfile('script/rooms/physio.lua'))(") + c.variant +
+                      ")\n");
+        ShiftQueue queue;
+        queue.room = "odd";
+        testing::internal::CaptureStderr();
+        GameScene::runShiftScripts(lua(), queue, queue.shiftId);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.variant;
+        EXPECT_EQ(runLua(R"(
+            for _, object in ipairs(levelDesc.objects) do
+                if object.name == "table" then
+                    return levelDesc.name .. " table: " .. table.concat(object.treatments, " ")
+                end
+            end)"),
+                  c.level)
+            << c.variant;
     }
 }
 
