@@ -54,19 +54,24 @@ end
 
 -- An episode's first shift opened by a line over its room: the shift
 -- starts at once, and the line lineId tells the player what the room asks
--- of her for four seconds (a gameplay entry's "play").
+-- of her for four seconds (a gameplay entry's "play"), on a dark plate of
+-- its own over whatever of the room lies beneath (the stations' names).
 function openingLineOverTheShift(lineId)
     return function(room)
         if not room then return false end
-        local line = scene:addComponent({ class = "Label", name = "opening_line", font = "pixel:ui", textId = lineId,
-                                          textScale = 24, x = 512, y = 260, anchor = "center", align = "center",
-                                          maxWidth = 700, wrapStyle = "word", color0 = { r = 1, g = 1, b = 1 },
-                                          color1 = { r = 0.1, g = 0.12, b = 0.18 } })
+        local plate = scene:addComponent({
+            class = "Sprite", name = "opening_plate", draw = "color", size = { 760, 100 }, x = 512, y = 260,
+            anchor = "center", color = { r = 0.1, g = 0.12, b = 0.18, a = 0.85 },
+            children = {
+                { class = "Label", name = "opening_line", font = "pixel:ui", textId = lineId, textScale = 24,
+                  anchor = "center", align = "center", maxWidth = 700, wrapStyle = "word",
+                  color0 = { r = 1, g = 1, b = 1 }, color1 = { r = 0.1, g = 0.12, b = 0.18 } },
+            } })
         local start = taskSystem:newAnimation({ name = "the room opens" }, {})
         start:add({ class = "GoToGameTask", isScripted = true })
              :atEnd({ class = "ModifierDelay", duration = 4000 })
              :atEnd(storyStepOnce(function()
-                 if line then line.visible = false end
+                 if plate then plate.visible = false end
              end))
         return true
     end
