@@ -81,7 +81,7 @@ function resident:showMessage(message, buttons)
     end
     self.messages = self.messages or {}
     self:removeMessageDialog(message.dialogId)
-    local card = self:addChild({ class = "Sprite", name = message.dialogId, x = 180, y = 66, size = { 440, 136 },
+    local card = self:addChild({ class = "Sprite", name = message.dialogId, x = 160, y = 66, size = { 440, 136 },
                                  draw = "color", color = white, children = children })
     self.messages[message.dialogId] = card
     return card

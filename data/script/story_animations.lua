@@ -54,13 +54,15 @@ end
 
 -- A story's line over the middle of the room, on a dark plate of its own
 -- (whatever of the room lies beneath, on a window of any shape), y units
--- down: the plate, named plateName, which takes the line with it.
-function storyLinePlate(plateName, lineName, lineId, y)
-    return scene:addComponent({ class = "Sprite", name = plateName, draw = "color", size = { 660, 100 },
+-- down, width units wide (660 unless given): the plate, named plateName,
+-- which takes the line with it.
+function storyLinePlate(plateName, lineName, lineId, y, width)
+    width = width or 660
+    return scene:addComponent({ class = "Sprite", name = plateName, draw = "color", size = { width, 100 },
                                 x = 512, y = y, anchor = "center", color = { r = 0.1, g = 0.12, b = 0.18, a = 0.85 },
                                 children = {
                                     { class = "Label", name = lineName, font = "pixel:ui", textId = lineId,
-                                      textScale = 24, anchor = "center", align = "center", maxWidth = 600,
+                                      textScale = 24, anchor = "center", align = "center", maxWidth = width - 60,
                                       wrapStyle = "word", color0 = { r = 1, g = 1, b = 1 },
                                       color1 = { r = 0.1, g = 0.12, b = 0.18 } },
                                 } })
@@ -68,16 +70,17 @@ end
 
 -- An episode's first shift opened by a line over its room: the shift
 -- starts at once, and the line lineId tells the player what the room asks
--- of her for four seconds (a gameplay entry's "play").
+-- of her for four seconds (a gameplay entry's "play"), on a dark plate of
+-- its own over whatever of the room lies beneath (the stations' names).
 function openingLineOverTheShift(lineId)
     return function(room)
         if not room then return false end
-        local line = storyLinePlate("opening_plate", "opening_line", lineId, 260)
+        local plate = storyLinePlate("opening_plate", "opening_line", lineId, 260, 760)
         local start = taskSystem:newAnimation({ name = "the room opens" }, {})
         start:add({ class = "GoToGameTask", isScripted = true })
              :atEnd({ class = "ModifierDelay", duration = 4000 })
              :atEnd(storyStepOnce(function()
-                 if line then line.visible = false end
+                 if plate then plate.visible = false end
              end))
         return true
     end

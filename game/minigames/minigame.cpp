@@ -44,8 +44,6 @@ using Kesh::utf8string;
 
 namespace {
 
-// The layer of the level the container is shown in.
-constexpr int kMinigameLayer = 11;
 constexpr int kShowScaleMs = 400;
 constexpr int kEndFadeMs = 300;
 constexpr int kHeartFlightGapMs = 450;
@@ -467,7 +465,7 @@ void Minigame::onShow() {
         level->minigameOpened();
     }
     // Shown over the level's play, in its layer for minigames.
-    if (Kesh::GameNode* layer = level ? level->getLayer(kMinigameLayer) : nullptr; layer && getParent() != layer) {
+    if (Kesh::GameNode* layer = level ? level->getLayer(BaseLevel::kMinigameLayer) : nullptr; layer && getParent() != layer) {
         const Kesh::SmartPtr<Minigame> hold(this);
         if (getParent()) getParent()->removeChild(this);
         layer->addChild(this);

@@ -1,5 +1,7 @@
 #include "game/sprites/pop_effects.h"
 
+#include <algorithm>
+
 #include "graphics/graphics_settings.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/easing.h"
@@ -16,6 +18,30 @@
 using namespace Kesh;
 
 namespace {
+
+// The name of an icon-text effect's container, which its neighbours are
+// stacked by.
+const utf8string kIconTextName = "icon_text";
+
+// An icon-text effect's box on the screen (left, top, right, bottom): its
+// icon and text side by side at their full size; none (false) when it is
+// no such effect or has spun out (its icon turned all the way, at the end
+// of its animation).
+bool iconTextBox(GameNode* node, float box[4]) {
+    auto* container = dynamic_cast<Sprite*>(node);
+    if (!container || container->getName() != kIconTextName || container->isObsolete()) return false;
+    auto* icon = dynamic_cast<Sprite*>(container->getFirstChild());
+    auto* text = dynamic_cast<Label*>(icon ? icon->getNextSibling() : nullptr);
+    if (!icon || !text || icon->rotation <= -0.999f) return false;
+    const float half = std::max(icon->getHeight(), text->getHeight()) / 2;
+    const PointF a = container->localToScreen(icon->getX() - icon->getWidth() / 2, -half);
+    const PointF b = container->localToScreen(text->getX() + text->getWidth() / 2, half);
+    box[0] = std::min(a.x, b.x);
+    box[1] = std::min(a.y, b.y);
+    box[2] = std::max(a.x, b.x);
+    box[3] = std::max(a.y, b.y);
+    return true;
+}
 
 // The reference scale of a pop: the node's horizontal scale, 1 for 0 or a
 // node without draw settings.
@@ -125,6 +151,7 @@ SmartPtr<Sprite> createIconTextEffect(const std::shared_ptr<Image>& image, const
                                       GameNode* parent, const Color& color0, const Color& color1, const Color& color2,
                                       int delay, ModifierPtr host) {
     SmartPtr<Sprite> container(new Sprite(x, y, nullptr));
+    container->setName(kIconTextName);
     SmartPtr<Sprite> icon(new Sprite(0, 0, image));
     icon->setAnchorMode(AnchorCenter);
     container->addChild(icon.get());
@@ -172,4 +199,27 @@ SmartPtr<Sprite> createIconTextEffect(const std::shared_ptr<Image>& image, const
     for (const auto& layer : label->getLetters())
         for (const SmartPtr<Sprite>& letter : layer) spinInAndOut(letter.get(), delay, host);
     return container;
+}
+
+void stackIconTextEffect(Sprite* effect) {
+    GameNode* parent = effect ? effect->getParent() : nullptr;
+    float box[4];
+    if (!parent || !iconTextBox(effect, box)) return;
+    // Each move lifts it clear of one neighbour; a few suffice for the
+    // effects that show at one time.
+    for (int move = 0; move < 16; ++move) {
+        float lift = 0;
+        for (GameNode* other = parent->getFirstChild(); other && lift == 0; other = other->getNextSibling()) {
+            float o[4];
+            if (other == effect || !iconTextBox(other, o)) continue;
+            if (std::min(box[2], o[2]) > std::max(box[0], o[0]) && std::min(box[3], o[3]) > std::max(box[1], o[1]))
+                lift = box[3] - o[1];
+        }
+        if (lift <= 0) return;
+        // The same lift in the parent's units, which the level may draw
+        // scaled.
+        const PointF from = parent->screenToLocal(box[0], box[3]), to = parent->screenToLocal(box[0], box[3] - lift);
+        effect->setY(effect->getY() + (to.y - from.y));
+        if (!iconTextBox(effect, box)) return;
+    }
 }

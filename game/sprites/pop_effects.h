@@ -56,3 +56,10 @@ Kesh::SmartPtr<Kesh::Sprite> createIconTextEffect(const std::shared_ptr<Kesh::Im
                                                   Kesh::GameNode* parent, const Kesh::Color& color0,
                                                   const Kesh::Color& color1, const Kesh::Color& color2, int delay,
                                                   Kesh::ModifierPtr host);
+// Moves an icon-text effect (as createIconTextEffect made it, scaled as it
+// will show) up above the effects beside it under the same parent that
+// still show (or wait to), until it covers none of them: two patients
+// side by side, or one patient twice in a row, losing hearts show each
+// loss apart. The boxes compared are the icon and the text at their full
+// size, whatever their spin.
+void stackIconTextEffect(Kesh::Sprite* effect);

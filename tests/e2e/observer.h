@@ -96,14 +96,18 @@ namespace KeshE2E {
 //                    "across NAME" - a text (or a button that is its text)
 //                      part on a dialog's panel it does not hang in, part
 //                      off it (the room's labels and its interface under a
-//                      popup passing, and a dialog's items under another
-//                      dialog opened over it, aside);
+//                      popup passing, the room's world behind an open
+//                      minigame, and a dialog's items under another dialog
+//                      opened over it, aside);
 //                    "under BUTTON" - a dialog's text under a button of
 //                      that dialog other than its own;
+//                    "under NAME" - a floater partly or wholly under an
+//                      open minigame's panel, which is drawn over it;
 //                    "over TEXT" - over another text (the room's own
-//                      labels under a popup passing, or under a line on
-//                      a plate of its own, and texts of two dialogs one
-//                      over the other, aside);
+//                      labels under a popup passing, under a line on a
+//                      plate of its own, or under a floater rising, and
+//                      texts of two dialogs one over the other, aside; two
+//                      floaters over one another are a fault);
 //                    "unreadable" - a dark fill in an outline as dark (a
 //                      label's outline left at white is the font's own,
 //                      dark in the game's fonts; the popups' labels,
@@ -113,6 +117,10 @@ namespace KeshE2E {
 //                  slide in) and not judged; the room's world (its layers
 //                  and floaters, not its "hud" and "bar") is not judged
 //                  against the window.
+//                  An open minigame's container counts as a dialog, its
+//                  texts and pictures judged against the window.
+//                  Labels drawn letter by letter whose letters have all
+//                  spun or faded out show nothing and are not judged.
 //                  Panels are drawn sprites (an image or a filled colour;
 //                  buttons with a picture too) at least 160 x 60 units;
 //                  pictures smaller than that both ways in a dialog are
@@ -352,16 +360,32 @@ local function isAncestor(a, n)
     end
     return false
 end
--- The dialog a node shows in: the child of its scene's dialog list, or the
--- popup over the scenes (nil in a scene's own layers).
+-- An open minigame's container (a node with a game and a time bar's
+-- progress), over the room in a layer of its level.
+local function isMinigame(n) return n.timerProgress ~= nil and n.game ~= nil end
+-- The dialog a node shows in: the child of its scene's dialog list, the
+-- popup over the scenes, or the minigame's container (nil in a scene's own
+-- layers).
 local function dialogOf(n)
     local p = n
     while p do
         local up = p:getParent()
         if not up then return nil end
-        if up:getName() == "dialogs" or (up == gameTree and p:getName() == "") then return p end
+        if up:getName() == "dialogs" or (up == gameTree and p:getName() == "") or isMinigame(p) then return p end
         p = up
     end
+end
+-- A label drawn letter by letter (its letters the children of its first
+-- child) whose letters have all spun or faded out shows nothing.
+local function lettersGone(n)
+    local letters = n:firstChild()
+    local letter = letters and not letters.getLines and letters:firstChild()
+    if not letter then return false end
+    while letter do
+        if letter.alpha ~= 0 and letter.scale and letter.scale.x ~= 0 then return false end
+        letter = letter:getSibling()
+    end
+    return true
 end
 local function luminance(c) return 0.3 * (c.r or 1) + 0.59 * (c.g or 1) + 0.11 * (c.b or 1) end
 -- The outline a label draws: its own colour of the font's second layer,
@@ -381,16 +405,19 @@ local function nameOf(n)
 end
 -- In the room's world (its layers, the floaters over it), which the view
 -- pans and zooms past the window's edges; not in its interface (the
--- scene's "hud" and "bar", which stand in the window's units).
+-- scene's "hud" and "bar", which stand in the window's units), nor in an
+-- open minigame, which stands in the window. The third answer: among the
+-- floaters.
 local function inWorld(n)
     local l = room()
-    if l == nil or not isAncestor(l, n) then return false, false end
+    if l == nil or not isAncestor(l, n) then return false, false, false end
     local p = n
     while p and p ~= l do
-        if p:getName() == "hud" or p:getName() == "bar" then return false, true end
+        if p:getName() == "hud" or p:getName() == "bar" then return false, true, false end
+        if isMinigame(p) then return false, false, false end
         p = p:getParent()
     end
-    return true, false
+    return true, false, l.floaterLayer ~= nil and isAncestor(l.floaterLayer, n)
 end
 local function layoutWalk()
     local roots = { shownScene() }
@@ -399,9 +426,16 @@ local function layoutWalk()
         if child:getName() == "" then roots[#roots + 1] = child end
         child = child:getSibling()
     end
-    -- With a dialog open, what it covers is another screen's: the dialogs
-    -- and the popups are judged.
+    -- With a dialog open, or a minigame over a scene without a room (the
+    -- map's), what it covers is another screen's: the dialogs and the
+    -- popups are judged.
     local covered = dialogs() ~= ""
+    local scene, l = shownScene(), room()
+    local n = scene
+    while n and not covered do
+        covered = isMinigame(n) and not n:isObsolete() and seenUp(n) and not (l and isAncestor(l, n))
+        n = n:getNext(scene)
+    end
     local items, panels = {}, {}
     for _, root in ipairs(roots) do
         local n = root
@@ -414,14 +448,14 @@ local function layoutWalk()
                 local parked = rect and (rect[3] <= 0 or rect[1] >= Kesh.getUnitWidth())
                 if rect and not parked and rect[3] - rect[1] > 0 and rect[4] - rect[2] > 0 and (dialog or not covered) then
                     rect.dialog = dialog
-                    rect.world, rect.hud = inWorld(n)
+                    rect.world, rect.hud, rect.floater = inWorld(n)
                     rect.popup = root ~= shownScene()
                     local panel = isPanel(n, rect)
                     if panel then panels[#panels + 1] = rect end
                     -- A picture smaller than a panel both ways is an icon;
                     -- a strip as long as a panel is a piece of a backdrop.
                     local icon = dialog and drawn(n) and rect[3] - rect[1] < 160 and rect[4] - rect[2] < 60
-                    if (isLabel(n) and n:getText() ~= "") or isButton(n) or icon then
+                    if (isLabel(n) and n:getText() ~= "" and not lettersGone(n)) or isButton(n) or icon then
                         items[#items + 1] = rect
                     end
                 end
@@ -466,12 +500,18 @@ function layoutFaults()
         end
         for _, panel in ipairs(panels) do
             -- A popup passes over the room and its interface a moment.
-            -- A dialog opened over another covers what it lies on.
+            -- A dialog opened over another covers what it lies on. A
+            -- minigame covers the room's world, which stands still behind
+            -- it, but the floaters, drawn under it, are to be read whole.
+            local minigame = panel.dialog and isMinigame(panel.dialog)
             local passing = (panel.popup and (item.world or item.hud)) or (item.dialog and panel.dialog ~= item.dialog)
+                or (minigame and item.world)
             -- A button that is a picture may hang on a panel's edge (a
             -- close button on its corner).
             local texty = isLabel(n) or (isButton(n) and (n:getText() or "") ~= "")
-            if panel.dialog and texty and not passing and panel ~= own and not isAncestor(panel[5], n)
+            if minigame and item.floater and overlap(item, panel) then
+                fault(item, "under " .. nameOf(panel[5]))
+            elseif panel.dialog and texty and not passing and panel ~= own and not isAncestor(panel[5], n)
                 and not isAncestor(n, panel[5]) and overlap(item, panel) and not inside(item, panel) then
                 fault(item, "across " .. nameOf(panel[5]))
             end
@@ -480,11 +520,13 @@ function layoutFaults()
             for j = i + 1, #items do
                 local other = items[j][5]
                 -- A popup passing over the room's own labels hides them a
-                -- moment; a line on a plate of its own covers them.
+                -- moment; a line on a plate of its own covers them; a
+                -- floater rises over them.
                 local b = items[j]
                 local passing = (item.world and (b.popup or (not b.world and b.own)))
                     or (b.world and (item.popup or (not item.world and item.own)))
                     or (item.dialog and b.dialog and item.dialog ~= b.dialog)
+                    or (item.world and b.world and (item.floater ~= b.floater))
                 if isLabel(other) and not passing and overlap(item, items[j]) and not isAncestor(n, other)
                     and not isAncestor(other, n) then
                     fault(item, "over " .. nameOf(other))

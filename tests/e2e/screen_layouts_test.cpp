@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/emergency2_day9_play.h"
 #include "e2e/observer.h"
 
 namespace screen_layouts_e2e {
@@ -362,6 +363,52 @@ const Screen kScreens[] = {
     {"WardOpeningSkip", savedProfile(KeshE2E::kAfterTheFirstEpisode),
      [](const Shape& shape) { return overlaysPlay(shape, 188) + "frame 205 key return\n"; }, 100, 1, 260, 261, 267,
      "scene() == 'game' and shown('skip_story')", {}, "clearOf('skip_story', { 'chart', 'WARD_CHART' })"},
+    // The first day of episode 5: its opening line over the room as the
+    // shift begins, then its goal in the challenge bar's drawer while the
+    // first patients lose hearts side by side.
+    {"EmergencyFirstDayGoal", savedPlayers(KeshE2E::episodeProfileAt(5, 1)),
+     [](const Shape& shape) { return overlaysPlay(shape, 188) + "frame 260 key return\nframe 270 key return\n"; }, 100,
+     1, 395, 396, 405, "scene() == 'game' and dialogs() == '' and not shown('opening_line')", {318}},
+    // Minigames open over a shift (played in 4:3, the window taking its
+    // shape while the game waits to be played), "QUICK: TWO HEARTS!" rising
+    // beside them: the syringe's drag game (episode 6's day 9), the cut's
+    // numbered stitches and the ankle's ice (day 8), and the clinic's cream
+    // game with Ruth's note as she explains it (day 2).
+    {"MinigameSyringe", savedPlayers(KeshE2E::episodeProfileAt(6, 13)),
+     [](const Shape&) {
+         using namespace Emergency2Day9Play;
+         return kIntoTheDay + playedSteps({{34, kSeat1, kStitches}, {50, kNowhere, kStitches}});
+     },
+     100, 356, 366, 367, 381, "minigame() == 'Injection' and text('goal') == 'DRAG THE SYRINGE TO 3 MARKS'", {358}},
+    {"MinigameStitches", savedPlayers(KeshE2E::episodeProfileAt(6, 12)),
+     [](const Shape&) {
+         using namespace EmergencyPlay;
+         return kIntoTheDay + playedSteps({{34, kSeat1, kStitches}, {50, kNowhere, kStitches}});
+     },
+     100, 356, 366, 367, 381, "minigame() == 'Stitches' and text('goal') == 'STITCH THE CUT FROM 1 TO 5'", {358}},
+    {"MinigameIce", savedPlayers(KeshE2E::episodeProfileAt(6, 12)),
+     [](const Shape&) {
+         using namespace EmergencyPlay;
+         std::vector<Step> steps = {{34, kSeat1, kStitches}, {50, kNowhere, kStitches}};
+         for (int n = 0, x = 130; n < 5; ++n, x += 75) steps.push_back({80 + 2 * n, kNowhere, kGame, x, 170});
+         steps.insert(steps.end(), {{122, kNowhere, kStitches}, {128, kSeat1, kStretcher}, {140, kNowhere, kStretcher}});
+         return kIntoTheDay + playedSteps(steps);
+     },
+     100, 462, 472, 473, 487, "minigame() == 'Bruises' and text('goal') == 'RUB ICE ON 3 BRUISES'", {464}},
+    {"MinigameCreamExplained", clinicDayReached(2),
+     [](const Shape&) {
+         return "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n" + chair(342) + xray(344) +
+                KeshE2E::inputAt(346, "click", kXrayX, kXrayY) + chair(370, 1) + trolley(372) +
+                KeshE2E::inputAt(375, "click", kTrolleyX, kTrolleyY);
+     },
+     100, 398, 408, 409, 423,
+     "minigame() == 'Ointment' and shownTexts():find('PRESS AND DRAG OVER THE RED PATCHES', 1, true) ~= nil"},
+    // The map's ball game on a first play, Ruth explaining it (opened in
+    // 4:3 by the map's BALL GAME, the window taking its shape meanwhile).
+    {"MinigameBallGameExplained", savedProfile("sh = { { { sua = true } } }"),
+     [](const Shape&) { return std::string("frame 376 click 512 175\nframe 404 key escape\nframe 412 click 145 718\n"); },
+     100, 430, 440, 441, 455,
+     "text('goal') == 'CLICK THE 3 BALLS' and shownTexts():find('HI, I AM RUTH!', 1, true) ~= nil"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;

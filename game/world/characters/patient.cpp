@@ -215,8 +215,12 @@ int Patient::addHearts(int delta) {
                 level->getFloaterLayer(), kHeartLossInk[0], kHeartLossInk[1], kHeartLossInk[2], 0,
                 level->getLevelAnimationRoot());
             // A small pop, about as high as the hearts bar: the pops of
-            // patients side by side keep apart.
-            if (pop) pop->setScale(kHeartLossScale);
+            // patients side by side keep apart, and one over another still
+            // showing (hers, or a neighbour's) goes up above it.
+            if (pop) {
+                pop->setScale(kHeartLossScale);
+                stackIconTextEffect(pop.get());
+            }
         }
         changeShownHearts(applied);
         playSound("lose_heart:sound", 1, soundPan(at.x, patientScreenWidth()), 1);

@@ -66,6 +66,8 @@ public:
     static constexpr int kBalloonLayer = 8;
     static constexpr int kTopLayer = 9;
     static constexpr int kFloaterLayer = 10;
+    // Over the floaters: the open minigames' containers.
+    static constexpr int kMinigameLayer = 11;
     // The skip button's tag while it is shown and while it is hidden.
     static constexpr int kSkipShown = 100;
     static constexpr int kSkipHidden = 99;

@@ -1,9 +1,11 @@
 #include "game/world/level/floater_layer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "game/sprites/bonus_floater.h"
+#include "game/world/level/base_level.h"
 #include "script/application.h"
 #include "window/game_window.h"
 
@@ -76,6 +78,22 @@ void FloaterLayer::scheduleQueue(Queue& queue, int dt) {
     }
 }
 
+namespace {
+
+// Moves a floater by (dx, dy) on the screen, in the units of its parent,
+// which the level may draw scaled (a room's canvas at half size).
+void moveOnScreen(BonusFloater& floater, float left, float top, float dx, float dy) {
+    if (GameNode* parent = floater.getParent()) {
+        const PointF from = parent->screenToLocal(left, top), to = parent->screenToLocal(left + dx, top + dy);
+        dx = to.x - from.x;
+        dy = to.y - from.y;
+    }
+    floater.setX(floater.getX() + dx);
+    floater.setY(floater.getY() + dy);
+}
+
+}  // namespace
+
 void FloaterLayer::keepOnScreen(BonusFloater& floater, float width, float height) {
     const NodeBounds b = floater.getBoundsRelativeTo(true, nullptr);
     if (b.isEmpty()) return;
@@ -90,15 +108,34 @@ void FloaterLayer::keepOnScreen(BonusFloater& floater, float width, float height
     else if (b.bottom > height + kVerticalMargin)
         dy = height + kVerticalMargin - b.bottom;
     if (dx == 0 && dy == 0) return;
-    // The same move in the units of the floater's parent, which the level
-    // may draw scaled (a room's canvas at half size).
-    if (GameNode* parent = floater.getParent()) {
-        const PointF from = parent->screenToLocal(b.left, b.top), to = parent->screenToLocal(b.left + dx, b.top + dy);
-        dx = to.x - from.x;
-        dy = to.y - from.y;
+    moveOnScreen(floater, b.left, b.top, dx, dy);
+}
+
+void FloaterLayer::keepClearOf(BonusFloater& floater, const float panel[4], float width, float height) {
+    const NodeBounds b = floater.getBoundsRelativeTo(true, nullptr);
+    if (b.isEmpty() || std::min(b.right, panel[2]) <= std::max(b.left, panel[0]) ||
+        std::min(b.bottom, panel[3]) <= std::max(b.top, panel[1]))
+        return;
+    // The ways out: up, right, left, down; the shortest that stays on the
+    // screen.
+    const float up = panel[1] - b.bottom, right = panel[2] - b.left, left = panel[0] - b.right,
+                down = panel[3] - b.top;
+    struct Way {
+        float dx, dy;
+        bool fits;
+    };
+    const Way ways[] = {{0, up, b.top + up >= 0},
+                        {right, 0, b.right + right <= width},
+                        {left, 0, b.left + left >= 0},
+                        {0, down, b.bottom + down <= height}};
+    Way best = ways[0];
+    bool found = false;
+    for (const Way& way : ways) {
+        if (!way.fits) continue;
+        if (!found || std::abs(way.dx) + std::abs(way.dy) < std::abs(best.dx) + std::abs(best.dy)) best = way;
+        found = true;
     }
-    floater.setX(floater.getX() + dx);
-    floater.setY(floater.getY() + dy);
+    moveOnScreen(floater, b.left, b.top, best.dx, best.dy);
 }
 
 void FloaterLayer::tick(int dt) {
@@ -108,7 +145,23 @@ void FloaterLayer::tick(int dt) {
     const GameWindow* window = app ? app->getWindow().get() : nullptr;
     const float width = window ? window->getUnitWidth() : 1024.0f;
     const float height = window ? window->getUnitHeight() : 768.0f;
+    // The open minigames' panels on the screen.
+    KeshVector<RectangleF> panels;
+    auto* level = dynamic_cast<BaseLevel*>(getParent());
+    if (GameNode* minigames = level ? level->getLayer(BaseLevel::kMinigameLayer) : nullptr) {
+        for (GameNode* n = minigames->getFirstChild(); n; n = n->getNextSibling()) {
+            if (!n->isVisible() || n->isObsolete() || n->getWidth() <= 0 || n->getHeight() <= 0) continue;
+            const PointF a = n->localToScreen(0, 0), c = n->localToScreen(n->getWidth(), n->getHeight());
+            panels.pushBack(RectangleF(std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)));
+        }
+    }
     for (auto& [name, queue] : groups_)
         for (int i = 0; i < queue.size(); ++i)
-            if (const SmartPtr<BonusFloater> f = queue[i].lock()) keepOnScreen(*f, width, height);
+            if (const SmartPtr<BonusFloater> f = queue[i].lock()) {
+                keepOnScreen(*f, width, height);
+                for (const RectangleF& p : panels) {
+                    const float panel[4] = {p.x, p.y, p.x + p.width, p.y + p.height};
+                    keepClearOf(*f, panel, width, height);
+                }
+            }
 }

@@ -4,7 +4,9 @@
 // floaters of its name before it have had their 300 ms head start, lets the
 // floaters that popped in rise, pushes a floater up when it covers too much
 // of the floater of its name below it, and keeps every floater on the
-// screen. Floaters of different names never affect each other. The queues
+// screen and clear of the open minigames over it (the level's layer of
+// minigames draws over the floaters). Floaters of different names never
+// affect each other. The queues
 // hold weak references: they never keep a floater alive.
 
 #include <unordered_map>
@@ -46,6 +48,10 @@ private:
     // Moves a floater (with its children) back onto the screen, however
     // its parent is scaled.
     static void keepOnScreen(BonusFloater& floater, float width, float height);
+    // Moves a floater out from under a panel (a rectangle on the screen:
+    // left, top, right, bottom) the shortest way that keeps it whole on the
+    // screen: up, to a side or down (up when no way does).
+    static void keepClearOf(BonusFloater& floater, const float panel[4], float width, float height);
 
     std::unordered_map<Kesh::utf8string, Queue> groups_;
 };

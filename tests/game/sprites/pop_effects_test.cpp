@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -335,6 +337,49 @@ TEST_F(IconText, IconAndLettersSpinInAndOutAndTheContainerGoes) {
     EXPECT_TRUE(container->isVisible());
     host->tickChildren(1, ++pass);
     EXPECT_TRUE(container->isObsolete()) << "delay + 3000 ms after the call";
+}
+
+TEST_F(IconText, AnEffectOverAnotherStillShowingGoesUpAboveIt) {
+    struct Case {
+        const char* what;
+        float otherX;  // in widths of an effect (its icon and its text) to the right
+        float otherY;
+        int otherAge;  // ms the other has shown
+        bool lifted;
+    };
+    const Case cases[] = {
+        {"on the same spot", 0, 300, 0, true},
+        {"half over it", 0.5f, 310, 500, true},
+        {"beside it", 1.05f, 300, 0, false},
+        {"the other spun out", 0, 300, 1600, false},
+    };
+    // Half an effect's height: its icon's or its text's, the taller.
+    auto half = [](Sprite* effect) {
+        return std::max(iconOf(effect)->getHeight(), textOf(effect)->getHeight()) / 2;
+    };
+    for (const Case& c : cases) {
+        root = new GameNode();
+        const float width = 40 + textOf(make(0, 300).get())->getWidth();
+        root = new GameNode();
+        SmartPtr<Sprite> other = make(250 + c.otherX * width, c.otherY);
+        for (int t = 0, pass = 0; t < c.otherAge; t += 100) host->tickChildren(100, ++pass);
+        SmartPtr<Sprite> effect = make(250, 300);
+        stackIconTextEffect(effect.get());
+        if (c.lifted) {
+            EXPECT_NEAR(effect->getY() + half(effect.get()), other->getY() - half(other.get()), 1e-3f)
+                << c.what << ": its bottom at the other's top";
+        } else {
+            EXPECT_FLOAT_EQ(effect->getY(), 300) << c.what;
+        }
+    }
+    // A third on the same spot goes above both.
+    root = new GameNode();
+    SmartPtr<Sprite> first = make(400, 300), second = make(400, 300), third = make(400, 300);
+    stackIconTextEffect(second.get());
+    stackIconTextEffect(third.get());
+    const float height = 2 * half(first.get());
+    EXPECT_FLOAT_EQ(second->getY(), 300 - height);
+    EXPECT_FLOAT_EQ(third->getY(), 300 - 2 * height);
 }
 
 }  // namespace

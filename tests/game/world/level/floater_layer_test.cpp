@@ -1,6 +1,7 @@
 // The floater layer of a level in the current scene: the queue order, when
 // the floaters of one name start, rising and stacking, the screen bounds,
-// leaving the queue; the level's floater creation and the shift-playing
+// an open minigame over them, leaving the queue; the level's floater
+// creation and the shift-playing
 // level's score.
 
 #include <gtest/gtest.h>
@@ -213,6 +214,38 @@ TEST_F(FloaterLayerTest, FloatersAreKeptOnTheScreen) {
         layer->tick(0);
         EXPECT_NEAR(f->getX(), c.keptX, 1e-2f) << "half size: " << c.x << ", " << c.y;
         EXPECT_NEAR(f->getY(), c.keptY, 1e-2f) << "half size: " << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(FloaterLayerTest, FloatersComeOutFromUnderAnOpenMinigameTheShortestWayOnTheScreen) {
+    // A minigame's panel of 400 x 300 units at (300, 200) in the level's
+    // layer of minigames, over the floaters; floaters of 100 x 40 units.
+    struct Case {
+        const char* what;
+        float x, y;
+        float keptX, keptY;
+        float panelY = 200;
+        bool panelShown = true;
+    };
+    const Case cases[] = {
+        {"clear of it", 200, 100, 200, 100},
+        {"under its top edge: up", 400, 210, 400, 180},
+        {"under its right edge: to the right", 680, 350, 750, 350},
+        {"under its left edge: to the left", 320, 350, 250, 350},
+        {"under its bottom edge: down", 500, 490, 500, 520},
+        {"at the top of the screen, up would leave it: to the side", 690, 40, 750, 40, 10},
+        {"a hidden panel covers nothing", 400, 210, 400, 210, 200, false},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        SmartPtr<Sprite> panel(new Sprite(300, c.panelY, nullptr));
+        panel->setSize(400, 300);
+        panel->setVisible(c.panelShown);
+        level->getLayer(BaseLevel::kMinigameLayer)->addChild(panel.get());
+        BonusFloater* f = popped("a", c.x, c.y, 100, 40);
+        layer->tick(0);
+        EXPECT_NEAR(f->getX(), c.keptX, 1e-3f) << c.what;
+        EXPECT_NEAR(f->getY(), c.keptY, 1e-3f) << c.what;
     }
 }
 
