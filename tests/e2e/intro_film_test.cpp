@@ -126,7 +126,7 @@ TEST(IntroFilmEndToEnd, AWideWindowShowsTheFilmInTheMiddleOfItsHeight) {
     for (const char* when : {"1", "50"}) {
         KeshTest::TempDir dir;
         const KeshE2E::GameRun run = KeshE2E::playTheData(
-            dir, "wide", firstStart(61, std::string("frame ") + when + " resize 1280 720\n", {60}));
+            dir, "wide", firstStart(dir, 61, std::string("frame ") + when + " resize 1280 720\n", {60}));
         const KeshTest::RgbPicture& shot = run.shots.at(60);
         ASSERT_EQ(shot.width, 1280u) << when;
         // (576 - 384) / 2 = 96 units, 120 pixels, above and below.
