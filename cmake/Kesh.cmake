@@ -85,9 +85,12 @@ function(kesh_test_suite name)
     if(KESH_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
         target_compile_options(${name} PRIVATE -Og)
     endif()
-    # The suites' command lines name no folder of this clone (the support
-    # library's KeshTest::sourceDir() and binaryDir() do): a clone in another
-    # folder finds their objects in the compiler cache.
+    # The suites' command lines and their code name no folder of this clone
+    # (the support library's KeshTest::sourceDir() and binaryDir() do, and
+    # the file names of GoogleTest's messages are given from the source
+    # folder): a clone in another folder finds their objects in the
+    # compiler cache.
+    target_compile_options(${name} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
     set(scratch ${PROJECT_BINARY_DIR}/test-scratch/${name})
     file(MAKE_DIRECTORY ${scratch})
     set(labels)

@@ -59,9 +59,11 @@ def run(tests, jobs):
             process = subprocess.Popen(test['command'], cwd=test['cwd'], env=test['env'],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                        start_new_session=True)
-            running[process.pid] = (test, time.monotonic())
+            # The process is kept: a Popen dropped while running would be
+            # waited for by the next one's start, and its times lost.
+            running[process.pid] = (test, time.monotonic(), process)
         now = time.monotonic()
-        for pid, (test, started) in running.items():
+        for pid, (test, started, _) in running.items():
             if now - started > test['timeout']:
                 os.killpg(pid, signal.SIGKILL)
                 test['timed_out'] = True
@@ -71,7 +73,7 @@ def run(tests, jobs):
             continue
         if pid not in running:
             continue
-        test, started = running.pop(pid)
+        test, started, _ = running.pop(pid)
         code = os.waitstatus_to_exitcode(status)
         outcome = 'timeout' if test.get('timed_out') else ('ok' if code == 0 else 'failed (%d)' % code)
         results.append((test['name'], usage.ru_utime + usage.ru_stime, time.monotonic() - started, outcome))
