@@ -67,7 +67,11 @@ endfunction()
 # single entries, labelled "single", to runs that ask for them. PER_TEST
 # suites (the end-to-end tests, the desktop backend's) run test by test in
 # `make test` too. COST, when given, is each test's ctest cost: ctest starts
-# costlier tests first until it has timed them once.
+# costlier tests first until it has timed them once. Every entry is kept
+# under two minutes on two quiet cores (docs/building.md says how to measure
+# it); its time limit, KESH_TEST_TIMEOUT, is five times that, a guard
+# against a hang that leaves room for a loaded machine.
+set(KESH_TEST_TIMEOUT 600)
 function(kesh_test_suite name)
     cmake_parse_arguments(ARG "PER_TEST" "COST" "SOURCES;DEPS" ${ARGN})
     set(cost)
@@ -81,9 +85,12 @@ function(kesh_test_suite name)
     if(KESH_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
         target_compile_options(${name} PRIVATE -Og)
     endif()
-    target_compile_definitions(${name} PRIVATE
-        KESH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        KESH_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # The suites' command lines and their code name no folder of this clone
+    # (the support library's KeshTest::sourceDir() and binaryDir() do, and
+    # the file names of GoogleTest's messages are given from the source
+    # folder): a clone in another folder finds their objects in the
+    # compiler cache.
+    target_compile_options(${name} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
     set(scratch ${PROJECT_BINARY_DIR}/test-scratch/${name})
     file(MAKE_DIRECTORY ${scratch})
     set(labels)
@@ -99,7 +106,7 @@ function(kesh_test_suite name)
         foreach(i RANGE ${last})
             set(shard "${name}.shard${i}")
             add_test(NAME ${shard} COMMAND ${name} WORKING_DIRECTORY ${scratch})
-            set_tests_properties(${shard} PROPERTIES ENVIRONMENT
+            set_tests_properties(${shard} PROPERTIES TIMEOUT ${KESH_TEST_TIMEOUT} ENVIRONMENT
                 "XDG_DATA_HOME=${scratch}/xdg-data;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
         endforeach()
     endif()
@@ -107,5 +114,5 @@ function(kesh_test_suite name)
         WORKING_DIRECTORY ${scratch}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 300
-        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data" ${cost} ${labels})
+        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data" TIMEOUT ${KESH_TEST_TIMEOUT} ${cost} ${labels})
 endfunction()

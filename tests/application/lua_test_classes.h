@@ -120,7 +120,7 @@ protected:
         Kesh::Application::setInstance(app_.get());
         state = app_->getLuaState().get();
         ASSERT_TRUE(state && state->getInterpreter());
-        state->runString(Kesh::utf8string(readFile(KESH_SOURCE_DIR "/data/engine/core.lua")));
+        state->runString(Kesh::utf8string(readFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str())));
         ASSERT_TRUE(state->getGlobals().get("setupMetatable").isFunction());
     }
     void TearDown() override {

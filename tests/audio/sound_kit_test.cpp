@@ -13,6 +13,7 @@
 #include "audio/av_library.h"
 #include "audio/ogg_pages.h"
 #include "loopback_kit.h"
+#include "support/test_support.h"
 
 using namespace Kesh;
 using namespace AudioTest;
@@ -264,7 +265,7 @@ TEST_F(SoundKitTest, OggFilesWithDamagedPagesAreRefusedBeforeTheyAreDecoded) {
         change(bytes);
         return bytes;
     };
-    const std::string fixtures = std::string(KESH_SOURCE_DIR) + "/tests/audio/data/";
+    const std::string fixtures = KeshTest::sourceDir() + "/tests/audio/data/";
     const std::vector<std::tuple<const char*, std::vector<uint8_t>, const char*>> cases = {
         {"fuzzed: pages overlapping", readBytes(fixtures + "ogg-negative-page.ogg"), "bytes that are no page"},
         {"fuzzed: another file's pages inside", readBytes(fixtures + "ogg-negative-page-full.ogg"), "checksum"},
@@ -304,7 +305,7 @@ TEST_F(SoundKitTest, OggFilesWithDamagedPagesAreRefusedBeforeTheyAreDecoded) {
     // The game's own music passes and plays to its end.
     for (const char* name : {"clinic.ogg", "song_funeral.ogg"}) {
         SCOPED_TRACE(name);
-        const std::vector<uint8_t> music = readBytes(std::string(KESH_SOURCE_DIR) + "/data/music/" + name);
+        const std::vector<uint8_t> music = readBytes(KeshTest::sourceDir() + "/data/music/" + name);
         std::string error;
         auto decoder = decoderFor(music, &error);
         ASSERT_TRUE(decoder) << error;

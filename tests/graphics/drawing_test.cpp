@@ -14,6 +14,7 @@
 #include "script/lua_binding.h"
 #include "script/lua_object.h"
 #include "script/lua_state.h"
+#include "support/test_support.h"
 
 using namespace Kesh;
 using KeshTest::RendererTest;
@@ -133,7 +134,7 @@ public:
     ScriptApplication() {
         setInstance(this);
         luaState = std::make_shared<LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        luaState->runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f);
         GraphicsSettings::registerLuaProperties(registerDerivedLuaClass<LuaObject>(luaState.get(), "Drawn", "LuaObject"));
     }
     ~ScriptApplication() override { setInstance(nullptr); }

@@ -22,7 +22,7 @@ public:
     MediaApp() {
         setInstance(this);
         luaState = std::make_shared<Kesh::LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        luaState->runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f);
         fileSystem = std::make_shared<Kesh::ArchiveManager>();
         fileSystem->mount("scratch", Kesh::utf8string(dir.path()));
     }

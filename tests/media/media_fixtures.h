@@ -48,7 +48,7 @@ public:
     Kesh::LuaState& lua() {
         if (!luaState) {
             luaState = std::make_shared<Kesh::LuaState>(this);
-            luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+            luaState->runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f);
         }
         return *luaState;
     }

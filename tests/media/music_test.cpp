@@ -10,6 +10,7 @@
 #include "media/sound/sound_manager.h"
 #include "platform/platform.h"
 #include "media_fixtures.h"
+#include "support/test_support.h"
 
 using namespace Kesh;
 using namespace MediaTest;
@@ -205,7 +206,7 @@ TEST_F(MusicTest, ASecondCrossfadeEndsTheFirstAtOnce) {
 // file damaged as fuzzing found) is named once with why; the music stays
 // silent and whatever played goes on being asked for without harm.
 TEST_F(MusicTest, MusicThatDoesNotDecodeIsNamedOnceAndStaysSilent) {
-    const std::string damaged = std::string(KESH_SOURCE_DIR) + "/tests/audio/data/ogg-negative-page.ogg";
+    const std::string damaged = KeshTest::sourceDir() + "/tests/audio/data/ogg-negative-page.ogg";
     for (const std::string& path : {dir.write("song.ogg", ""), damaged}) {
         SCOPED_TRACE(path);
         Platform::clearDebugOutputRecord();

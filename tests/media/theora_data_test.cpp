@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "resources/sound.h"
 #include "clip_encoder.h"
+#include "support/test_support.h"
 
 using namespace Kesh;
 using namespace MediaTest;
@@ -255,7 +256,7 @@ TEST_F(TheoraDataTest, AFilmWithDamagedPagesIsRefusedBeforeLiboggReadsIt) {
     // The offset of the first page that goes on past the first pages.
     const size_t inner = whole.find("OggS", whole.find("OggS", whole.find("OggS", 1) + 1) + 1);
     ASSERT_NE(inner, std::string::npos);
-    const std::string fixtures = std::string(KESH_SOURCE_DIR) + "/tests/audio/data/";
+    const std::string fixtures = KeshTest::sourceDir() + "/tests/audio/data/";
     struct Case {
         const char* what;
         std::string bytes;

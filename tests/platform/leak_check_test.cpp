@@ -12,10 +12,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+#include "support/test_support.h"
 
 namespace {
 
@@ -23,8 +26,8 @@ namespace {
 // In a child process: the block of the library's storage placed 16 bytes
 // into a page, then the leak check run as at exit. Exits 0 when the check
 // passes, 3 when the block landed elsewhere.
-[[noreturn]] void checkWithTheBlockSixteenBytesIntoAPage() {
-    void* library = dlopen(KESH_THREAD_STORAGE_LIBRARY, RTLD_NOW);
+[[noreturn]] void checkWithTheBlockSixteenBytesIntoAPage(const char* libraryPath) {
+    void* library = dlopen(libraryPath, RTLD_NOW);
     auto block = library ? reinterpret_cast<char* (*)()>(dlsym(library, "threadStorageBlock")) : nullptr;
     if (!block) _exit(4);
     // Blocks of its size come one after another from the allocator: take
@@ -45,9 +48,10 @@ namespace {
 
 TEST(LeakCheck, PassesWhereALoadedLibrarysThreadStorageLiesOnTheHeap) {
 #if defined(__SANITIZE_ADDRESS__)
+    const std::string library = KeshTest::binaryDir() + "/" KESH_THREAD_STORAGE_LIBRARY;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) checkWithTheBlockSixteenBytesIntoAPage();
+    if (child == 0) checkWithTheBlockSixteenBytesIntoAPage(library.c_str());
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));

@@ -18,6 +18,7 @@
 #include "resource_fixture.h"
 #include "resources/image_resource.h"
 #include "window/game_window.h"
+#include "support/test_support.h"
 
 using Kesh::utf8string;
 
@@ -288,15 +289,15 @@ TEST_F(ImageResourceTest, FontsDrawTheirLayersBackToFront) {
 TEST_F(ImageResourceTest, ProjectDataLoads) {
     for (const char* f : {"resources/resources.lua", "fonts/pixel.lua", "fonts/pixel_fill.png",
                           "fonts/pixel_outline.png", "fonts/corbel.lua", "fonts/corbel.png", "images/heart_floater.png"})
-        write(f, KeshTest::readFile(std::string(KESH_SOURCE_DIR) + "/data/" + f));
+        write(f, KeshTest::readFile(KeshTest::sourceDir() + "/data/" + f));
     for (const char* f : {"resources/demo.lua", "images/logo.png", "images/tiles.png"})
-        write(f, KeshTest::readFile(std::string(KESH_SOURCE_DIR) + "/tests/demo/" + f));
+        write(f, KeshTest::readFile(KeshTest::sourceDir() + "/tests/demo/" + f));
     const char* const balloonPieces[] = {"topleft", "top",         "topright",     "left",           "middle",
                                          "right",   "bottomleft",  "bottom",       "bottomright",    "pointer_small",
                                          "pointer_medium", "pointer_large", "bubble"};
     for (const char* piece : balloonPieces) {
         const std::string f = std::string("images/balloon_") + piece + ".png";
-        write(f, KeshTest::readFile(std::string(KESH_SOURCE_DIR) + "/data/" + f));
+        write(f, KeshTest::readFile(KeshTest::sourceDir() + "/data/" + f));
     }
     manager().addResourceListFile("resources/resources.lua");
     manager().addResourceListFile("resources/demo.lua");

@@ -33,7 +33,7 @@ public:
         Kesh::ArchiveManager* fs = fileSystem.get();
         Kesh::setFileOpener([fs](const Kesh::utf8string& path) { return Kesh::openFile(fs, path); });
         luaState = std::make_shared<Kesh::LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        luaState->runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f);
         objectFactory = std::make_shared<Kesh::ObjectFactory>(luaState.get());
         KeshTest::registerListedResourceKinds(*objectFactory);
         resourceManager = std::make_shared<Kesh::ResourceManager>(this);

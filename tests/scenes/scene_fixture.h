@@ -18,6 +18,7 @@
 #include "scenes/scene_manager.h"
 #include "script/lua_binding.h"
 #include "window/game_window.h"
+#include "support/test_support.h"
 
 namespace SceneTest {
 
@@ -37,7 +38,7 @@ public:
     SceneApp() {
         setInstance(this);
         luaState = std::make_shared<Kesh::LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        luaState->runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f);
         objectFactory = std::make_shared<Kesh::ObjectFactory>(luaState.get());
         dataManager = std::make_shared<Kesh::DataManager>(objectFactory.get(), luaState.get());
         animTree = std::make_shared<Kesh::AnimTree>();

@@ -51,8 +51,8 @@ function expect(ok, message) if not ok then error(message or "expectation failed
 class BootScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(state.isValidScriptFile(KESH_SOURCE_DIR "/data/engine/core.lua"));
-        state.runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        ASSERT_TRUE(state.isValidScriptFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str()));
+        state.runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f);
         ASSERT_TRUE(state.getGlobals().get("getClass").isFunction());
         state.runString(kHelpers);
         height = lua_gettop(state.getInterpreter());

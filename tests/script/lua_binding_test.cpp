@@ -6,6 +6,7 @@
 
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
+#include "support/test_support.h"
 
 using namespace Kesh;
 
@@ -31,7 +32,7 @@ struct CountedDerived {
 // A state that has run the boot script, which makes the class functions.
 struct BootedState {
     LuaState state{nullptr};
-    BootedState() { state.runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f); }
+    BootedState() { state.runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f); }
 };
 
 TEST(LuaBinding, ANativeClassIsBoundOnceAnInterpreterAlsoWhenItCameFirstAsABase) {

@@ -9,6 +9,7 @@
 #include "graphics/image.h"
 #include "script/application.h"
 #include "script/lua_state.h"
+#include "support/test_support.h"
 
 namespace SpriteFixture {
 
@@ -32,7 +33,7 @@ public:
     explicit ScriptApp(void (*registerClass)(Kesh::LuaState*)) {
         setInstance(this);
         luaState = std::make_shared<Kesh::LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        luaState->runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f);
         dataManager = std::make_shared<Kesh::DataManager>(nullptr, luaState.get());
         registerClass(luaState.get());
     }

@@ -16,6 +16,7 @@
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
 #include "script_app.h"
+#include "support/test_support.h"
 
 using namespace Kesh;
 using SpriteFixture::frames;
@@ -29,7 +30,7 @@ public:
     AnimationApp() {
         setInstance(this);
         luaState = std::make_shared<LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        luaState->runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f);
     }
     ~AnimationApp() override {
         luaState.reset();

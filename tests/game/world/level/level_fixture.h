@@ -47,7 +47,7 @@ public:
         setInstance(this);
         window = std::make_shared<StubWindow>();
         luaState = std::make_shared<Kesh::LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        luaState->runFile((KeshTest::sourceDir() + "/data/engine/core.lua").c_str(), true, -1.0f);
         objectFactory = std::make_shared<Kesh::ObjectFactory>(luaState.get());
         dataManager = std::make_shared<Kesh::DataManager>(objectFactory.get(), luaState.get());
         SpriteExt::registerLuaClass(luaState.get());

@@ -20,6 +20,7 @@
 #include "scenes/scene.h"
 #include "script/lua_binding.h"
 #include "sprites/label.h"
+#include "support/test_support.h"
 #include "widgets/button.h"
 
 using namespace Kesh;
@@ -183,7 +184,7 @@ TEST_F(LevelLoadTest, MissingOrWrongBlueprintsLeaveTheirFieldsEmpty) {
 
 TEST_F(LevelLoadTest, TheGamesClickToContinueLabelStaysHiddenInAShiftWithoutAStory) {
     run("texts = texts or {}; scenes = scenes or {}; blueprints = {}; setups = setups or {}; dialogs = dialogs or {}");
-    app.lua().runFile(KESH_SOURCE_DIR "/data/script/game_scene.lua", false, -1.0f);
+    app.lua().runFile((KeshTest::sourceDir() + "/data/script/game_scene.lua").c_str(), false, -1.0f);
     SmartPtr<BaseLevel> level = load("{}");
     Label* label = level->getClickToContinueLabel();
     ASSERT_TRUE(label) << "the game's own blueprint";

@@ -16,6 +16,7 @@
 #include "game/world/tasks/walk_to_task.h"
 #include "game/world/tasks/work_task.h"
 #include "modifiers/anim_tree.h"
+#include "support/test_support.h"
 #include "tasks_fixture.h"
 
 using namespace Kesh;
@@ -252,7 +253,7 @@ TEST_F(TaskTest, ATreeStartsAndEndsItsTasksThroughTheTaskSystem) {
 }
 
 TEST_F(TaskTest, ATaskOrGroupWhoseConditionFailsEndsWithoutACallback) {
-    app.lua().runFile(KESH_SOURCE_DIR "/data/engine/engine_classes.lua", true, -1.0f);
+    app.lua().runFile((KeshTest::sourceDir() + "/data/engine/engine_classes.lua").c_str(), true, -1.0f);
     Object* nurse = actor("nurse");
     run("nurse.onShift = true nurse.away = false function nurse:ready() return self.onShift end");
     struct Case {
