@@ -167,7 +167,8 @@ TEST_F(ProfilesEndToEnd, ANameOfTheLongestLengthFitsTheWelcomeTheListAndTheField
         play(216, std::string(kChangePlayer) + "frame 206 click 352 612\nframe 212 char " + longest + "\n",
              {196, 204, 214});
     // The overlay's plate, the name field's white; the font's outline
-    // around the letters, or the ink of the name typed (drawn without it).
+    // around the letters, or the ink of the names drawn without it (the
+    // welcome and the name typed).
     constexpr Rgb kPlate{236, 244, 250}, kField{255, 255, 255}, kOutline{26, 38, 102}, kInk{26, 31, 46};
     struct Box {
         int frame;
@@ -175,7 +176,7 @@ TEST_F(ProfilesEndToEnd, ANameOfTheLongestLengthFitsTheWelcomeTheListAndTheField
         unsigned x, y, width, height;  // the part of the screen that holds it
         Rgb box, letters;
     } const boxes[] = {
-        {196, "the welcome on the overlay's plate", 260, 20, 510, 50, kPlate, kOutline},
+        {196, "the welcome on the overlay's plate", 260, 20, 510, 50, kPlate, kInk},
         {204, "the list's first row", 300, 170, 420, 70, kRow, kOutline},
         {214, "the name field", 300, 250, 425, 60, kField, kInk},
     };

@@ -122,7 +122,9 @@ TEST_F(ImageResourceTest, FailuresLeaveErrorCodes) {
         {"text:x", "Resource \"text:x\" (file \"text.png\") did not load: not a PNG image.\n"},
         {"damaged:x", "Resource \"damaged:x\" (file \"bad.png\") did not load: a damaged PNG image (libpng: IDAT: "},
     };
-    for (const auto& [name, line] : failures) {
+    for (const auto& failure : failures) {
+        const char* const name = failure.first;
+        const char* const line = failure.second;
         SCOPED_TRACE(name);
         Kesh::Platform::clearDebugOutputRecord();
         for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(manager().getImage(name), nullptr);
@@ -375,7 +377,9 @@ TEST_F(ImageResourceTest, PicturesDecodedAheadLoadAsTheirFilesDo) {
         {"missing:x", "Resource \"missing:x\" (file \"none.png\") did not load: File not found.\n"},
     };
     const std::vector<std::string>& lines = Kesh::Platform::debugOutputRecord();
-    for (const auto& [name, line] : failures) {
+    for (const auto& failure : failures) {
+        const char* const name = failure.first;
+        const char* const line = failure.second;
         SCOPED_TRACE(name);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }), 1);
         EXPECT_EQ(manager().findResource(name)->getErrorCode(), Kesh::ResourceErrorUnspecified);
