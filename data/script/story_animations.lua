@@ -68,6 +68,15 @@ function storyLinePlate(plateName, lineName, lineId, y, width)
                                 } })
 end
 
+-- A story's line near the bottom of the screen, on a plate of its own
+-- (storyLinePlate, 760 wide) 148 units above the screen's bottom (at 620
+-- on a 4:3 screen), also after the window changes shape: the plate.
+function storyLineAtTheBottom(plateName, lineName, lineId)
+    local plate = storyLinePlate(plateName, lineName, lineId, Kesh.getUnitHeight() - 148, 760)
+    if plate then plate.onTick = function(self) self.y = Kesh.getUnitHeight() - 148 end end
+    return plate
+end
+
 -- An episode's first shift opened by a line over its room: the shift
 -- starts at once, and the line lineId tells the player what the room asks
 -- of her for four seconds (a gameplay entry's "play"), on a dark plate of
@@ -117,8 +126,7 @@ function episodeEndAtTheReception(lineId)
         room:startStory(false, false)
         taskSystem:addTask({ class = "WalkToTask", actor = hero, target = { 480, 460 }, isScripted = true })
         taskSystem:addTask({ class = "GoToAreaTask", actor = hero, area = "hall", duration = 1000 })
-        scene:addComponent({ class = "Label", name = "episode_done_line", font = "pixel:ui", textId = lineId,
-                             textScale = 24, x = 512, y = 620, anchor = "center" })
+        storyLineAtTheBottom("episode_done_plate", "episode_done_line", lineId)
         room:showClickToContinue(0)
         room.onMouseUp = toTheMap
         return true

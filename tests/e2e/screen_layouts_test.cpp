@@ -369,6 +369,11 @@ const Screen kScreens[] = {
     {"EmergencyFirstDayGoal", savedPlayers(KeshE2E::episodeProfileAt(5, 1)),
      [](const Shape& shape) { return overlaysPlay(shape, 188) + "frame 260 key return\nframe 270 key return\n"; }, 100,
      1, 395, 396, 405, "scene() == 'game' and dialogs() == '' and not shown('opening_line')", {318}},
+    // The first day of episode 4: its opening line near the bottom of the
+    // screen, above the window's bottom edge in every shape.
+    {"PhysioSecondOpeningLine", savedPlayers(KeshE2E::episodeProfileAt(4, 1)),
+     [](const Shape& shape) { return overlaysPlay(shape, 188) + "frame 260 key return\nframe 270 key return\n"; }, 100,
+     1, 318, 319, 322, "scene() == 'game' and shown('episode_opening_line')"},
     // Minigames open over a shift (played in 4:3, the window taking its
     // shape while the game waits to be played), "QUICK: TWO HEARTS!" rising
     // beside them: the syringe's drag game (episode 6's day 9), the cut's

@@ -14,9 +14,7 @@ texts.PHYSIO2_DONE_LINE = "AUTUMN IS OVER AT THE PHYSIO. EPISODE 5 IS OPEN!"
 
 local function opening(level)
     if not level or not hero then return false end
-    local line = scene:addComponent({ class = "Label", name = "episode_opening_line", font = "pixel:ui",
-                                      textId = "PHYSIO2_OPENING_LINE", textScale = 24, x = 512, y = 620,
-                                      anchor = "center" })
+    local line = storyLineAtTheBottom("episode_opening_plate", "episode_opening_line", "PHYSIO2_OPENING_LINE")
     local story = taskSystem:newAnimation({ name = "opening", story = true, animSkippable = false }, { hero })
     story:add({ class = "ModifierDelay", duration = 3000 })
          -- A function step runs every frame until it answers false.

@@ -25,8 +25,7 @@ end
 
 local function play(room)
     if not room then return false end
-    scene:addComponent({ class = "Label", name = "end_line", font = "pixel:ui", textId = "END_WING_LINE",
-                         textScale = 24, x = 512, y = 620, anchor = "center" })
+    storyLineAtTheBottom("end_plate", "end_line", "END_WING_LINE")
     room:startStory(false, false)
     room:showClickToContinue(0)
     room.onMouseUp = finish
