@@ -59,6 +59,8 @@ local patientKinds = {
 -- Where patients come in, and the door they leave by.
 local door = { x = 40, y = 880 }
 local section = "physio"
+-- The icons of its stations: the variant's own section's, if it has one.
+local icons = (variant.resourceSection or section) .. "_icons"
 
 -- The wall's foot: the floor's boards begin below it.
 local wallFoot = 340
@@ -103,17 +105,17 @@ levelDesc = patientRoom({
     introductions = { treatmentCounter = { ep = 2 } },
     -- Each step: the heroine's work, then the patient's treatment.
     treatments = { stretch = { duration = 1500, treatmentDuration = 1000, animation = "work",
-                               workIcon = "table:physio_icons" },
+                               workIcon = "table:" .. icons },
                    walk = { duration = 1500, treatmentDuration = 1500, animation = "work",
-                            workIcon = "treadmill:physio_icons" },
+                            workIcon = "treadmill:" .. icons },
                    lift = { duration = 1500, treatmentDuration = 1000, animation = "work",
-                            workIcon = "weights:physio_icons" },
+                            workIcon = "weights:" .. icons },
                    -- Her balloon asks for the ice pack and the bandage; the
                    -- last one brought starts a short work.
                    strap = { products = { "#ice", "#bandage" }, duration = 500, animation = "work" },
                    neck = { gestures = { { shape = "up", anim = "work" }, { shape = "down" } }, duration = 300,
                             treatmentDuration = 1000, animation = "work", stepCompleteSound = "work_start:sound",
-                            workIcon = "table:physio_icons" } },
+                            workIcon = "table:" .. icons } },
     -- The arrows at what a waiting patient still needs point at its
     -- dispenser.
     hinted = { "ice", "bandages" },
