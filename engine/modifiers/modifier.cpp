@@ -1,5 +1,6 @@
 #include "modifiers/modifier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,7 +13,14 @@ namespace Kesh {
 
 Modifier::Modifier() { setLuaClass("Modifier"); }
 
-Modifier::~Modifier() = default;
+Modifier::~Modifier() {
+    forgetHolder(children_, this);
+    for (GameNode* node : nodeLinks_) {
+        std::vector<Modifier*>& links = node->modifierLinks();
+        const auto at = std::find(links.begin(), links.end(), this);
+        if (at != links.end()) links.erase(at);
+    }
+}
 
 int& Modifier::nestingDepth() {
     static int depth = 0;
@@ -84,7 +92,7 @@ void Modifier::setObsolete(bool value) { obsolete_ = value; }
 
 void Modifier::setClient(GameNode* node) {
     client_ = node;
-    if (node) node->markAnimated();
+    linkNode(node);
 }
 
 void Modifier::clearClient() { client_.reset(); }
@@ -105,9 +113,7 @@ SmartPtr<GameNode> Modifier::getInheritedClient() {
     return parent ? parent->getInheritedClient() : SmartPtr<GameNode>();
 }
 
-void Modifier::removeModifiersOf(GameNode* node) {
-    // No modifier has ever taken a node that is not marked.
-    if (node && !node->wasAnimated()) return;
+void Modifier::releaseNode(GameNode* node) {
     // Compared by address while the node's weak block still lives (it dies
     // only after the node's own destructor, which is what calls this), so a
     // node being destroyed still finds its modifiers.
@@ -116,10 +122,47 @@ void Modifier::removeModifiersOf(GameNode* node) {
         clearClient();
         setObsolete(true);
     }
-    for (int i = 0; i < children_.size(); ++i) {
-        ModifierPtr child = children_[i];
-        child->removeModifiersOf(node);
+}
+
+void Modifier::removeModifiersOf(GameNode* node) {
+    if (!node || node->modifierLinks().empty()) return;
+    // Gathered first, and held: a release may end other modifiers or link
+    // new ones, and each modifier released must outlive its release.
+    bool mine = false;
+    ModifierList found;
+    for (Modifier* m : node->modifierLinks()) {
+        if (m == this) {
+            mine = true;
+        } else if (m->hangsUnder(this)) {
+            // Empty for a modifier whose destruction has begun: no list
+            // holds it any more.
+            if (ModifierPtr held = m->self()) found.pushBack(held);
+        }
     }
+    if (mine) releaseNode(node);
+    for (const ModifierPtr& m : found) m->releaseNode(node);
+}
+
+void Modifier::linkNode(GameNode* node) {
+    if (!node || std::find(nodeLinks_.begin(), nodeLinks_.end(), node) != nodeLinks_.end()) return;
+    nodeLinks_.push_back(node);
+    node->modifierLinks().push_back(this);
+    GameNode::setUnlinkModifiersFunction(unlinkNode);
+}
+
+void Modifier::unlinkNode(GameNode* node) {
+    for (Modifier* m : node->modifierLinks()) {
+        std::vector<GameNode*>& links = m->nodeLinks_;
+        const auto at = std::find(links.begin(), links.end(), node);
+        if (at != links.end()) links.erase(at);
+    }
+    node->modifierLinks().clear();
+}
+
+bool Modifier::hangsUnder(const Modifier* root) const {
+    for (const Modifier* m = holder_; m; m = m->holder_)
+        if (m == root) return true;
+    return false;
 }
 
 // --- the tree -------------------------------------------------------------------
@@ -172,9 +215,13 @@ bool Modifier::removeFromList(ModifierList& list, Modifier* m, Modifier* newPare
     if (at < 0) return false;
     // Held until the list no longer names it: releasing it may destroy it.
     ModifierPtr keep = list[at];
+    m->holder_ = nullptr;
     if (!m->children_.empty()) {
         std::weak_ptr<Modifier> parent = newParent ? newParent->self() : ModifierPtr();
-        for (const ModifierPtr& child : m->children_) child->parent_ = parent;
+        for (const ModifierPtr& child : m->children_) {
+            child->parent_ = parent;
+            child->holder_ = newParent;
+        }
         list.insertRange(at, m->children_.data(), m->children_.size());
         at += m->children_.size();
     }
@@ -182,21 +229,23 @@ bool Modifier::removeFromList(ModifierList& list, Modifier* m, Modifier* newPare
     return true;
 }
 
-bool Modifier::insertIntoList(ModifierList& list, Modifier* after, const ModifierPtr& m) {
+bool Modifier::insertIntoList(ModifierList& list, Modifier* after, const ModifierPtr& m, Modifier* owner) {
     const int i = indexIn(list, after);
     if (i < 0) return false;
     list.insert(i + 1, m);
+    m->holder_ = owner;
     return true;
 }
 
 bool Modifier::removeChild(Modifier* m) { return removeFromList(children_, m, this); }
 
-void Modifier::insertChildAfter(Modifier* after, const ModifierPtr& m) { insertIntoList(children_, after, m); }
+void Modifier::insertChildAfter(Modifier* after, const ModifierPtr& m) { insertIntoList(children_, after, m, this); }
 
 bool Modifier::takeOutOf(ModifierList& list, Modifier* m) {
     const int i = indexIn(list, m);
     if (i < 0) return false;
     ModifierPtr keep = list[i];
+    m->holder_ = nullptr;
     list.erase(i);
     return true;
 }
@@ -207,6 +256,17 @@ void Modifier::leaveParent(Modifier* m) {
     ModifierPtr parent = m->parent_.lock();
     if (parent) parent->takeOut(m);
     m->parent_.reset();
+}
+
+void Modifier::dropList(ModifierList& list, const Modifier* owner) {
+    ModifierList dropped;
+    dropped.swap(list);
+    forgetHolder(dropped, owner);
+}
+
+void Modifier::forgetHolder(const ModifierList& list, const Modifier* owner) {
+    for (const ModifierPtr& m : list)
+        if (m->holder_ == owner) m->holder_ = nullptr;
 }
 
 namespace {
@@ -227,6 +287,7 @@ ModifierPtr Modifier::atEnd(const ModifierPtr& m) {
     leaveParent(m.get());
     m->parent_ = self();
     children_.pushBack(m);
+    m->holder_ = this;
     adopt(m);
     return m;
 }
@@ -258,8 +319,7 @@ void Modifier::detach() {
     ModifierPtr keep = self();
     if (ModifierPtr parent = parent_.lock()) parent->removeChild(this);
     parent_.reset();
-    ModifierList dropped;
-    dropped.swap(children_);
+    dropList(children_, this);
 }
 
 void Modifier::cancelDescendants() {

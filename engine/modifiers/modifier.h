@@ -14,6 +14,7 @@
 // use (0..dt) once its work is over, or a negative value while it goes on.
 
 #include <memory>
+#include <vector>
 
 #include "core/kesh_vector.h"
 #include "script/lua_object.h"
@@ -67,8 +68,15 @@ public:
     virtual bool hasContents() const { return false; }
     // Whether the sweep may drop it: the done bit.
     virtual bool isDone() const;
-    // Cancels every modifier of this subtree that acts on node.
-    virtual void removeModifiersOf(GameNode* node);
+    // Cancels every modifier of this subtree (this one, its children and
+    // a group's members, however deep) that holds node: each lets it go
+    // through releaseNode, this one first. The node's own list of the
+    // modifiers that hold it is what is searched, not the subtree.
+    void removeModifiersOf(GameNode* node);
+    // Lets go of node wherever this modifier (not its children) holds it,
+    // and ends when it worked on it. The kinds that hold further nodes
+    // check those first, then call this.
+    virtual void releaseNode(GameNode* node);
     // The client of the nearest enclosing group that has a live one.
     virtual SmartPtr<GameNode> getInheritedClient();
     // atEnd for a plain modifier; a group takes m as a member.
@@ -158,7 +166,24 @@ protected:
     static bool removeFromList(ModifierList& list, Modifier* m, Modifier* newParent);
     // Takes m out of the list as it is.
     static bool takeOutOf(ModifierList& list, Modifier* m);
-    static bool insertIntoList(ModifierList& list, Modifier* after, const ModifierPtr& m);
+    // Lists node among the nodes this modifier holds, and this modifier
+    // among the node's (once each). Every reference a kind keeps to a node
+    // goes through here, so that releaseNode reaches it.
+    void linkNode(GameNode* node);
+    // Whether root reaches this modifier through its lists.
+    bool hangsUnder(const Modifier* root) const;
+    // The nodes a modifier links are unlinked when either end goes: the
+    // node's destructor calls this for its list.
+    static void unlinkNode(GameNode* node);
+    // Empties a list of owner's, releasing its members: those it held hang
+    // nowhere now.
+    static void dropList(ModifierList& list, const Modifier* owner);
+    // Clears the holder of the members of a list of owner's that is about
+    // to go with it.
+    static void forgetHolder(const ModifierList& list, const Modifier* owner);
+    // Inserts m right after `after` in owner's list; false when `after` is
+    // not listed.
+    static bool insertIntoList(ModifierList& list, Modifier* after, const ModifierPtr& m, Modifier* owner);
 
     utf8string name_;
     WeakRef<GameNode> client_;
@@ -171,6 +196,14 @@ protected:
     std::weak_ptr<Modifier> parent_;
     ModifierList children_;
     LuaVar onTick_;
+
+private:
+    // The nodes linked by linkNode, each of which lists this modifier.
+    std::vector<GameNode*> nodeLinks_;
+    // The modifier whose children or members hold this one, null when no
+    // list does (the parent link may outlive that, and is empty under a
+    // parent that nothing shares).
+    Modifier* holder_ = nullptr;
 
     friend class ModifierGroup;
 };

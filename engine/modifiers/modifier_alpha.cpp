@@ -37,9 +37,9 @@ void ModifierAlpha::clearClient() {
     graphics_.drop();
 }
 
-void ModifierAlpha::removeModifiersOf(GameNode* node) {
+void ModifierAlpha::releaseNode(GameNode* node) {
     if (!obsolete_ && graphics_.ownedBy(node)) graphics_.drop();
-    Modifier::removeModifiersOf(node);
+    Modifier::releaseNode(node);
 }
 
 void ModifierAlpha::apply() {
@@ -120,9 +120,9 @@ void ModifierColor::clearClient() {
     graphics_.drop();
 }
 
-void ModifierColor::removeModifiersOf(GameNode* node) {
+void ModifierColor::releaseNode(GameNode* node) {
     if (!obsolete_ && graphics_.ownedBy(node)) graphics_.drop();
-    Modifier::removeModifiersOf(node);
+    Modifier::releaseNode(node);
 }
 
 void ModifierColor::start() {

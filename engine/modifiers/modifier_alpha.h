@@ -29,7 +29,7 @@ public:
     void finish() override;
     void setClient(GameNode* node) override;
     void clearClient() override;
-    void removeModifiersOf(GameNode* node) override;
+    void releaseNode(GameNode* node) override;
     void captureStart() override;
     // Keeps both alphas and moves the clock to where the node's alpha
     // stands between them.
@@ -71,7 +71,7 @@ public:
     void start() override;
     void setClient(GameNode* node) override;
     void clearClient() override;
-    void removeModifiersOf(GameNode* node) override;
+    void releaseNode(GameNode* node) override;
 
     const Color& getStartColor() const { return startColor_; }
     void setStartColor(const Color& c) { startColor_ = c; }

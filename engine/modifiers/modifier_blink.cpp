@@ -9,14 +9,15 @@ GraphicsSettings* graphicsOf(GameNode* node) { return dynamic_cast<GraphicsSetti
 
 namespace {
 
-void addUnique(KeshVector<WeakRef<GameNode>>& nodes, GameNode* node) {
-    if (!graphicsOf(node)) return;
+// Answers whether it took the node.
+bool addUnique(KeshVector<WeakRef<GameNode>>& nodes, GameNode* node) {
+    if (!graphicsOf(node)) return false;
     for (const WeakRef<GameNode>& held : nodes)
-        if (held.alive() && held.getUnchecked() == node) return;
+        if (held.alive() && held.getUnchecked() == node) return false;
     WeakRef<GameNode> ref;
     ref = node;
     nodes.pushBack(ref);
-    node->markAnimated();
+    return true;
 }
 
 // Drops node from the list; true when that emptied it.
@@ -109,11 +110,13 @@ void ModifierBlink::finish() {
     apply();
 }
 
-void ModifierBlink::addNode(GameNode* node) { addUnique(nodes_, node); }
+void ModifierBlink::addNode(GameNode* node) {
+    if (addUnique(nodes_, node)) linkNode(node);
+}
 
-void ModifierBlink::removeModifiersOf(GameNode* node) {
+void ModifierBlink::releaseNode(GameNode* node) {
     if (eraseNode(nodes_, node) && !client_.alive()) setObsolete(true);
-    Modifier::removeModifiersOf(node);
+    Modifier::releaseNode(node);
 }
 
 // --- colour blink ------------------------------------------------------------------------
@@ -122,7 +125,9 @@ ModifierBlinkColor::ModifierBlinkColor(const Color& firstColor, const Color& sec
                                        uint32_t timeToFirst, uint32_t holdSecond, int cycles)
     : phases_(timeToSecond, timeToFirst, holdSecond, 0, cycles), firstColor_(firstColor), secondColor_(secondColor) {}
 
-void ModifierBlinkColor::setClient(GameNode* node) { addUnique(nodes_, node); }
+void ModifierBlinkColor::setClient(GameNode* node) {
+    if (addUnique(nodes_, node)) linkNode(node);
+}
 
 int ModifierBlinkColor::update(int dt) {
     int leftover = 0;
@@ -154,9 +159,9 @@ void ModifierBlinkColor::finish() {
     apply(firstColor_);
 }
 
-void ModifierBlinkColor::removeModifiersOf(GameNode* node) {
+void ModifierBlinkColor::releaseNode(GameNode* node) {
     if (eraseNode(nodes_, node) && !client_.alive()) setObsolete(true);
-    Modifier::removeModifiersOf(node);
+    Modifier::releaseNode(node);
 }
 
 }  // namespace Kesh

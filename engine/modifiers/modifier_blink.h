@@ -62,7 +62,7 @@ public:
     int update(int dt) override;
     // Back at the first value.
     void finish() override;
-    void removeModifiersOf(GameNode* node) override;
+    void releaseNode(GameNode* node) override;
 
     // Another sprite that blinks along (once).
     void addNode(GameNode* node);
@@ -93,7 +93,7 @@ public:
     // Takes the node as one more sprite to colour, not as its client.
     void setClient(GameNode* node) override;
     void finish() override;
-    void removeModifiersOf(GameNode* node) override;
+    void releaseNode(GameNode* node) override;
 
 private:
     void apply(const Color& color);

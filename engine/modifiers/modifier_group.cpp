@@ -11,6 +11,8 @@ ModifierGroup::ModifierGroup(const utf8string& name) {
     setLuaClass("ModifierGroup");
 }
 
+ModifierGroup::~ModifierGroup() { forgetHolder(members_, this); }
+
 int ModifierGroup::tickChildren(int dt, int pass) {
     int result = dt;
     if (!obsolete_ && !members_.empty()) result = tickList(members_, dt, pass);
@@ -21,15 +23,6 @@ int ModifierGroup::tickChildren(int dt, int pass) {
     result = tickList(children_, result, pass);
     --depth;
     return result;
-}
-
-void ModifierGroup::removeModifiersOf(GameNode* node) {
-    if (node && !node->wasAnimated()) return;
-    Modifier::removeModifiersOf(node);
-    for (int i = 0; i < members_.size(); ++i) {
-        ModifierPtr member = members_[i];
-        member->removeModifiersOf(node);
-    }
 }
 
 SmartPtr<GameNode> ModifierGroup::getInheritedClient() {
@@ -45,6 +38,7 @@ ModifierPtr ModifierGroup::add(const ModifierPtr& m) {
     leaveParent(m.get());
     m->parent_ = self();
     members_.pushBack(m);
+    m->holder_ = this;
     adopt(m);
     return m;
 }
@@ -65,15 +59,12 @@ bool ModifierGroup::removeChild(Modifier* m) {
 }
 
 void ModifierGroup::insertChildAfter(Modifier* after, const ModifierPtr& m) {
-    if (!insertIntoList(members_, after, m)) Modifier::insertChildAfter(after, m);
+    if (!insertIntoList(members_, after, m, this)) Modifier::insertChildAfter(after, m);
 }
 
 bool ModifierGroup::takeOut(Modifier* m) { return takeOutOf(members_, m) || Modifier::takeOut(m); }
 
-void ModifierGroup::removeContents() {
-    ModifierList dropped;
-    dropped.swap(members_);
-}
+void ModifierGroup::removeContents() { dropList(members_, this); }
 
 ModifierPtr ModifierGroup::getContent(int index) const {
     if (index < 0 || index >= members_.size()) return ModifierPtr();

@@ -12,6 +12,7 @@ namespace Kesh {
 class ModifierGroup : public Modifier {
 public:
     explicit ModifierGroup(const utf8string& name = utf8string());
+    ~ModifierGroup() override;
 
     // Members first; the children only once the members are all finished.
     int tickChildren(int dt, int pass) override;
@@ -19,7 +20,6 @@ public:
     bool isFinished() const override { return true; }
     bool hasContents() const override { return !members_.empty(); }
     bool isDone() const override { return members_.empty(); }
-    void removeModifiersOf(GameNode* node) override;
     // Its own live client first, then the enclosing groups'.
     SmartPtr<GameNode> getInheritedClient() override;
     // Makes m a member.

@@ -87,12 +87,12 @@ void ModifierRotation::finish() {
     status_ |= kDone;
 }
 
-void ModifierRotation::removeModifiersOf(GameNode* node) {
+void ModifierRotation::releaseNode(GameNode* node) {
     if (!obsolete_ && graphics_.ownedBy(node)) {
         graphics_.drop();
         setObsolete(true);
     }
-    Modifier::removeModifiersOf(node);
+    Modifier::releaseNode(node);
 }
 
 // --- wobble -----------------------------------------------------------------------
@@ -166,12 +166,12 @@ void ModifierAxisPair::start() {
     }
 }
 
-void ModifierAxisPair::removeModifiersOf(GameNode* node) {
+void ModifierAxisPair::releaseNode(GameNode* node) {
     if (!obsolete_ && graphics_.ownedBy(node)) {
         graphics_.drop();
         setObsolete(true);
     }
-    Modifier::removeModifiersOf(node);
+    Modifier::releaseNode(node);
 }
 
 ModifierScale::ModifierScale() : ModifierAxisPair(1, 1, 1, 1, 0) {

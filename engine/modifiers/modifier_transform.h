@@ -50,7 +50,7 @@ public:
     void clearClient() override;
     void start() override;
     void finish() override;
-    void removeModifiersOf(GameNode* node) override;
+    void releaseNode(GameNode* node) override;
 
     int64_t getElapsed() const { return elapsed_; }
     int getTurns() const { return turns_; }
@@ -106,7 +106,7 @@ public:
     void clearClient() override;
     void start() override;
     void finish() override;
-    void removeModifiersOf(GameNode* node) override;
+    void releaseNode(GameNode* node) override;
 
     void setStart(float x, float y) { startX_ = x, startY_ = y; }
     void setEnd(float x, float y) { endX_ = x, endY_ = y; }

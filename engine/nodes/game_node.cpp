@@ -37,9 +37,16 @@ GameNode::GameNode(const GameNode& other)
     setLuaClass("GameNode");
 }
 
+namespace {
+GameNode::UnlinkModifiersFunction unlinkModifiers = nullptr;
+}
+
+void GameNode::setUnlinkModifiersFunction(UnlinkModifiersFunction function) { unlinkModifiers = function; }
+
 GameNode::~GameNode() {
     releaseChildren(this);
     if (Application* app = Application::instance) app->onNodeDestroyed(this);
+    if (!modifierLinks_.empty() && unlinkModifiers) unlinkModifiers(this);
     name_.clear();
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "script/lua_object.h"
 #include "core/object_model.h"
@@ -295,11 +296,15 @@ public:
     bool isVisible() const { return visible_; }
     bool isObsolete() const { return obsolete_; }
     bool isSuspended() const { return suspended_; }
-    // Whether a modifier has ever acted on the node: the animation trees
-    // are searched for the modifiers of a node only when it has been
-    // animated (a modifier that takes a node marks it).
-    bool wasAnimated() const { return animated_; }
-    void markAnimated() { animated_ = true; }
+    // The modifiers that hold this node (as client or otherwise). The
+    // modifiers keep the list, each listing the node among its own, so
+    // that a node's modifiers are found without a search of the animation
+    // trees; when the node is destroyed the list goes to the function the
+    // modifiers' library set, which unlinks them.
+    std::vector<Modifier*>& modifierLinks() { return modifierLinks_; }
+    const std::vector<Modifier*>& modifierLinks() const { return modifierLinks_; }
+    using UnlinkModifiersFunction = void (*)(GameNode* node);
+    static void setUnlinkModifiersFunction(UnlinkModifiersFunction function);
     void setSuspended(bool value) { suspended_ = value; }
     // The node's drawing settings, null for a node without them; looked
     // up once (a node's class does not change), as the draw walk asks
@@ -363,9 +368,9 @@ private:
     bool obsolete_ = false;
     bool suspended_ = false;
     bool visible_ = true;
-    bool animated_ = false;
     mutable bool graphicsSettingsFound_ = false;
     mutable GraphicsSettings* graphicsSettings_ = nullptr;
+    std::vector<Modifier*> modifierLinks_;
     utf8string name_;
     bool onTickLookup_ = true;
     // The tick walk that handled this node last (the tick walk's record of

@@ -24,14 +24,14 @@ void ModifierClipRect::clearClient() {
     spriteNode_ = nullptr;
 }
 
-void ModifierClipRect::removeModifiersOf(GameNode* node) {
+void ModifierClipRect::releaseNode(GameNode* node) {
     // Compared by address: a node on its way out is no longer a sprite.
     if (node && node == spriteNode_) {
         sprite_.reset();
         spriteNode_ = nullptr;
         setObsolete(true);
     }
-    Modifier::removeModifiersOf(node);
+    Modifier::releaseNode(node);
 }
 
 void ModifierClipRect::start() {

@@ -27,7 +27,7 @@ public:
     void setClient(GameNode* node) override;
     void clearClient() override;
     // Forgets the sprite and ends when the node is the sprite.
-    void removeModifiersOf(GameNode* node) override;
+    void releaseNode(GameNode* node) override;
 
     const RectangleF& getStartRect() const { return startRect_; }
     void setStartRect(const RectangleF& r) { startRect_ = r; }

@@ -148,13 +148,13 @@ void ModifierFrame::finish() {
         sprite->setFrame(endFrame_ >= 0 ? endFrame_ : sprite->getFrameCount() + endFrame_);
 }
 
-void ModifierFrame::removeModifiersOf(GameNode* node) {
+void ModifierFrame::releaseNode(GameNode* node) {
     const WeakBlock* block = sprite_.getBlock();
     if (node && sprite_.getUnchecked() == node && block && !block->dead) {
         sprite_.reset();
         setObsolete(true);
     }
-    Modifier::removeModifiersOf(node);
+    Modifier::releaseNode(node);
 }
 
 void ModifierFrame::setup(const LuaVar& table) {

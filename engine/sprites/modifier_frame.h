@@ -44,7 +44,7 @@ public:
     // Done; the sprite shows the end frame.
     void finish() override;
     // Forgets the sprite (or the client) when it is that node and ends.
-    void removeModifiersOf(GameNode* node) override;
+    void releaseNode(GameNode* node) override;
 
     // "loopCount", "frameTime" and "frameDirection" ("forward" or
     // "backward"), and none of the modifier's own keys.

@@ -220,6 +220,21 @@ TEST_F(NodeAnimation, ANewChildStepAddsOnlySprites) {
     }
 }
 
+TEST_F(NodeAnimation, ANodesEndEndsItsAnimationsAndNoOthers) {
+    SmartPtr<GameNode> gone(new GameNode("gone"));
+    ModifierPtr move = gone->animate(tree, lua().runString("return {x = 100}"), 500);
+    ModifierPtr wait = gone->animate(tree, lua().runString("return {delay = 300}"), 500);
+    ModifierPtr kept = animate("{x = 50}", 500);
+    ASSERT_TRUE(move && wait && kept);
+    gone = nullptr;
+    EXPECT_TRUE(move->isObsolete());
+    EXPECT_TRUE(wait->isObsolete());
+    EXPECT_FALSE(kept->isObsolete());
+    EXPECT_EQ(node->modifierLinks(), std::vector<Modifier*>{kept.get()});
+    run(250);
+    EXPECT_GT(node->getX(), 10);
+}
+
 namespace {
 
 // A script that animates a node without opening an animation first (no

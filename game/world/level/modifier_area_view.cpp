@@ -9,7 +9,7 @@ using namespace Kesh;
 ModifierAreaView::ModifierAreaView(std::shared_ptr<Area> from, std::shared_ptr<Area> to)
     : from_(std::move(from)), to_(std::move(to)) {
     if (BaseLevel* level = BaseLevel::getCurrent()) view_ = level->getView();
-    if (SmartPtr<View> view = view_.lock()) view->markAnimated();
+    if (SmartPtr<View> view = view_.lock()) linkNode(view.get());
 }
 
 void ModifierAreaView::apply() {
@@ -35,11 +35,11 @@ void ModifierAreaView::finish() {
     apply();
 }
 
-void ModifierAreaView::removeModifiersOf(GameNode* node) {
+void ModifierAreaView::releaseNode(GameNode* node) {
     auto* view = dynamic_cast<View*>(node);
     if (!obsolete_ && view && view_ == view) {
         view_.reset();
         setObsolete(true);
     }
-    ModifierFraction::removeModifiersOf(node);
+    ModifierFraction::releaseNode(node);
 }

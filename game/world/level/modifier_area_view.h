@@ -20,7 +20,7 @@ public:
 
     int update(int dt) override;
     void finish() override;
-    void removeModifiersOf(Kesh::GameNode* node) override;
+    void releaseNode(Kesh::GameNode* node) override;
 
     View* getView() const { return view_.lock().get(); }
 
