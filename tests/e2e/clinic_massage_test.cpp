@@ -90,10 +90,13 @@ std::string massage(int pause) {
 constexpr int kDragging = 349, kOneLeft = 351, kCircle = 355, kHeartFlies = 365;
 
 // The hearts of the patient with the stiff back, read over the massage and
-// in frame kEarned, once the hearts it earned have reached her.
+// in frame kEarned, once the hearts it earned have reached her; and the
+// dialogs the shift's scene holds (the gesture dialog is unnamed: "@1").
 constexpr int kEarned = kHeartFlies + 20;
 void watchTheBack(const KeshTest::TempDir& dir, KeshE2E::Play& play) {
-    KeshE2E::observe(dir, play, {.frames = {kDragging, kEarned}, .values = {{"hearts", "level():getCharacter('patient1').health"}}});
+    KeshE2E::observe(dir, play,
+                     {.frames = {kDragging, kHeartFlies, kHeartFlies + 8, kEarned},
+                      .values = {{"hearts", "level():getCharacter('patient1').health"}, {"dialogs", "dialogList()"}}});
 }
 
 TEST(ClinicMassageEndToEnd, DragsAndACircleOverTheCouchThenTheHeartAndTheQuickBonus) {
@@ -109,6 +112,7 @@ TEST(ClinicMassageEndToEnd, DragsAndACircleOverTheCouchThenTheHeartAndTheQuickBo
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "massage", play);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     EXPECT_EQ(seen.number(kEarned, "hearts"), seen.number(kDragging, "hearts") + 2) << "the heart and the quick bonus's";
+    EXPECT_EQ(seen.text(kDragging, "dialogs"), "@1") << "the gesture dialog";
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
     ASSERT_EQ(shot(kHeartFlies).width, 1024u);
     // The arrow's band across the couch; the counter right of its right
@@ -148,7 +152,7 @@ TEST(ClinicMassageEndToEnd, DragsAndACircleOverTheCouchThenTheHeartAndTheQuickBo
     };
     EXPECT_EQ(hearts(kHeartFlies - 4), 0);
     EXPECT_EQ(floater(kHeartFlies - 4), 0);
-    EXPECT_EQ(findColour(shot(kHeartFlies), kOrange, 4).count, 0) << "the dialog has gone";
+    EXPECT_EQ(seen.text(kHeartFlies, "dialogs"), "") << "the dialog has gone";
     EXPECT_GT(hearts(kHeartFlies), 100) << "the heart on its way to her";
     EXPECT_GT(floater(kHeartFlies), 300) << "QUICK: ONE MORE HEART!";
 }
@@ -168,7 +172,7 @@ TEST(ClinicMassageEndToEnd, AMassageThatTakesLongerThanTwoSecondsEarnsTheHeartAl
     EXPECT_EQ(seen.number(kEarned, "hearts"), seen.number(kDragging, "hearts") + 1) << "the heart alone";
     const KeshTest::RgbPicture& flies = run.shots.at(kHeartFlies + 8);
     ASSERT_EQ(flies.width, 1024u);
-    EXPECT_EQ(findColour(flies, kOrange, 4).count, 0) << "the dialog has gone";
+    EXPECT_EQ(seen.text(kHeartFlies + 8, "dialogs"), "") << "the dialog has gone";
     EXPECT_GT(findColour(partOf(flies, 370, 80, 80, 140), kHeart, 4).count, 100) << "the heart on its way";
     EXPECT_EQ(findColour(partOf(flies, 180, 255, 170, 40), kFloaterWhite, 0).count, 0) << "no quick bonus";
 }

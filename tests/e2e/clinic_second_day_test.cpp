@@ -85,12 +85,16 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
     play.input = kPlay;
     play.shots = {kLevelStart, kTutorial, kTutorialLater, kFirstPatchDone, kHeartsFly, kArrow,    kCircle,
                   kQuick,    kNotice,        kResult,         kResultCounted, kUnlocked};
-    // The scene, its dialogs and the result's stars, read in the frames of
-    // the pictures.
+    // The scene, its dialogs (every one it holds too: the gesture dialog is
+    // unnamed), the minigame open, whether Ruth explains it and the
+    // result's stars, read in the frames of the pictures.
     KeshE2E::Watch watch{.frames = play.shots,
                          .values = {{"scene", "scene()"},
                                     {"teaser", "text('teaser')"},
                                     {"dialogs", "dialogs()"},
+                                    {"list", "dialogList()"},
+                                    {"game", "minigame()"},
+                                    {"ruth", "tostring(shown('tutorial'))"},
                                     {"1star", "shown('1star')"},
                                     {"2star", "shown('2star')"}}};
     watch.frames.push_back(kMap);
@@ -114,6 +118,7 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
     }
     {
         SCOPED_TRACE("the tutorial: Ruth's note with its OK over the dimmed game; the shift's clock stands");
+        EXPECT_EQ(seen.text(kTutorial, "game") + ":" + seen.text(kTutorial, "ruth"), "Ointment:true");
         // Her white card across the top of the game.
         EXPECT_GT(count(kTutorial, kWhite, 450, 300, 200, 50, 2), 4000);
         EXPECT_EQ(count(kTutorial, kCream, 372, 296, 280, 168, 2), 0);
@@ -126,16 +131,18 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
         EXPECT_GT(count(kFirstPatchDone, kCream, 417, 351, 65, 50, 2), 1500);
         EXPECT_GT(count(kFirstPatchDone, kTick, 417, 351, 65, 50, 6), 20);
         EXPECT_GT(count(kFirstPatchDone, kRash, 537, 366, 65, 50, 6), 200);
-        EXPECT_EQ(count(kFirstPatchDone, kWhite, 450, 300, 200, 50, 2), 0) << "Ruth's note has gone";
+        EXPECT_EQ(seen.text(kFirstPatchDone, "game") + ":" + seen.text(kFirstPatchDone, "ruth"), "Ointment:false")
+            << "Ruth's note has gone";
     }
-    EXPECT_EQ(findColour(shot(kHeartsFly), kCream, 2).count, 0) << "the game has closed";
+    EXPECT_EQ(seen.text(kHeartsFly, "game"), "") << "the game has closed";
     EXPECT_GT(count(kHeartsFly, kHeart, 560, 230, 300, 100), 40) << "hearts on their way to her";
     {
         SCOPED_TRACE("the massage: the arrow with its ants, then the circle, then the heart and the bonus");
         EXPECT_GT(count(kArrow, kOrange, 230, 255, 370, 50), 2500);
         EXPECT_GT(count(kArrow, kAntOnOrange, 230, 255, 370, 50), 15);
         EXPECT_GT(count(kCircle, kOrange, kCentreX - 30, kCentreY + kRadius - 30, 60, 60), 300) << "its bottom";
-        EXPECT_EQ(findColour(shot(kQuick), kOrange, 4).count, 0) << "the dialog has gone";
+        EXPECT_EQ(seen.text(kCircle, "list"), "@1") << "the gesture dialog";
+        EXPECT_EQ(seen.text(kQuick, "list"), "") << "the dialog has gone";
         EXPECT_GT(count(kQuick, kWhite, 200, 235, 420, 35, 0), 300) << "QUICK: ONE MORE HEART!";
     }
     EXPECT_EQ(seen.text(kNotice, "dialogs"), "shift_close") << "THE SHIFT IS OVER";

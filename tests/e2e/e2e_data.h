@@ -246,12 +246,15 @@ inline KeshTest::RgbPicture screenshotAfter(const KeshTest::TempDir& dir, const 
 }
 
 // Runs the game on the data for that many frames of 16 ms, playing the
-// input lines (none when empty, written to dir/input.txt), and writes the
-// last frame to shot; a run that fails or writes to stderr fails the test.
+// input lines (none when empty, written to dir/input.txt), with more
+// options of the game's command line, and writes the last frame to shot; a
+// run that fails or writes to stderr fails the test.
 inline KeshTest::RunResult playFrames(const KeshTest::TempDir& dir, const std::string& data, int frames,
-                                      const std::string& shot, const std::string& input = "") {
+                                      const std::string& shot, const std::string& input = "",
+                                      const std::vector<std::string>& options = {}) {
     std::vector<std::string> args = {"--headless", "--fixed-step", "16", "--frames", std::to_string(frames),
                                      "--screenshot", shot};
+    args.insert(args.end(), options.begin(), options.end());
     if (!input.empty()) {
         KeshTest::writeFile(dir.path() + "/input.txt", input);
         args.push_back("--input");

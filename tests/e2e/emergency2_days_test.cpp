@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/emergency_play.h"
@@ -100,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(EpisodeSix, Emergency2Shift, testing::ValuesIn(kShifts)
 
 // Episode 6 opens with its story over the room of its first shift: the
 // line that tells what the episode brings (white letters over the room,
-// whose head-up display is hidden); then the shift begins, and its pictures
+// whose head-up display has faded out: none of its texts shows); then the
+// shift begins, its head-up display back with the day (51), the score, the
+// stars' scores and the story challenge on the drawer, and its pictures
 // come from the episode's own icon section: the story challenge's icon (a
 // splint and a gauze pad on green) on the challenge bar's open drawer, and
 // the stretcher's icon (its red frame) in the first patient's balloon over
@@ -114,16 +118,20 @@ TEST(Emergency2Opening, TheStoryTellsWhatComesThenTheFirstShiftShowsItsIcons) {
     const int story = kIntoTheShift + 20, begun = kIntoTheShift + kOpeningStory + 40;
     play.shots = {story, begun};
     play.frames = begun + 10;
-    KeshE2E::observe(dir, play, {.frames = play.shots, .values = KeshE2E::kShiftState});
+    std::vector<std::pair<std::string, std::string>> values = KeshE2E::kShiftState;
+    values.push_back({"hud", "hudTexts()"});
+    KeshE2E::observe(dir, play, {.frames = play.shots, .values = values});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency2_1", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& told = run.shots.at(story);
     ASSERT_EQ(told.width, 1024u);
     EXPECT_GT(findColour(KeshTest::partOf(told, 200, 230, 624, 140), Rgb{255, 255, 255}, 8).count, 4000)
         << "the story's line";
-    EXPECT_FALSE(KeshTest::near(told.pixel(300, 740), Rgb{60, 70, 120})) << "no head-up display in the story";
+    EXPECT_EQ(seen.text(story, "hud"), "") << "no head-up display in the story";
 
+    EXPECT_EQ(seen.text(begun, "hud"), "DAY|51|SCORE|0|40|55|70|MENU|NO DRESSING TWICE IN A ROW")
+        << "the shift's head-up display";
     const RgbPicture& shot = run.shots.at(begun);
-    EXPECT_TRUE(KeshTest::near(shot.pixel(300, 740), Rgb{60, 70, 120})) << "the shift's head-up display";
     EXPECT_TRUE(KeshE2E::drawerOpen(run, begun));
     EXPECT_GT(drawerPixels(shot, Rgb{110, 190, 150}), 600) << "the story challenge's icon";
     EXPECT_GT(findColour(KeshTest::partOf(shot, 95, 460, 70, 60), Rgb{200, 60, 60}, 12).count, 40)

@@ -13,13 +13,21 @@
 // The saved profile remembers it, as a later start reads it: the game
 // opens without.
 //
+// Which scene shows, the minigame open over it, the dialogs the map holds
+// and whether Ruth explains are read from the game's state (observer.h);
+// the pictures judge what is drawn: the panel, the balls, the markers, Ruth
+// and her note.
+//
 // Frames are 50 ms.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -33,13 +41,12 @@ using KeshTest::Rgb;
 constexpr Rgb kPaper{242, 234, 204}, kLitHeart{220, 40, 70}, kDarkHeart{110, 100, 110}, kBall{70, 130, 230};
 
 // On screen: the three markers' middles (the bar's left end, a third and
-// two thirds along it), the balls' middles, a point of the panel and one
-// of the meadow beside it.
+// two thirds along it), the balls' middles and a point of the panel.
 constexpr int kMarkerY = 578;
 constexpr int kMarkerXs[] = {262, 429, 595};
 constexpr int kBallY = 374;
 constexpr int kBallXs[] = {312, 512, 712};
-constexpr int kPanelX = 220, kPanelY = 200, kMeadowX = 100, kMeadowY = 150;
+constexpr int kPanelX = 220, kPanelY = 200;
 
 // A player whose first day the map has presented already: nothing opens
 // over the map by itself. The first has never played the endless game;
@@ -59,14 +66,26 @@ std::string click(int frame, int x, int y) {
     return "frame " + std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
+// Read in the frames: "shown", the scene, the minigame over it and every
+// dialog the scene's list holds with its alpha (fading ones too), and
+// "ruth", whether her explanation shows.
+KeshE2E::Watch whatShows(std::vector<int> frames) {
+    return {.frames = std::move(frames),
+            .values = {{"shown", "scene() .. ':' .. minigame() .. ':' .. dialogList()"},
+                       {"ruth", "tostring(shown('tutorial'))"}}};
+}
+// The game open over the map, the container its one dialog (unnamed).
+const char* const kGameOpen = "map:RandomGame:@1";
+// The map back: no game and nothing in its dialog list, so nothing over it
+// darkens it.
+const char* const kMapAlone = "map::";
+
 // The three balls clicked, two frames apart, the last in frame won.
 std::string clickTheBalls(int won) {
     std::string lines;
     for (int i = 0; i < 3; ++i) lines += click(won - 4 + 2 * i, kBallXs[i], kBallY);
     return lines;
 }
-
-Rgb asRgb(uint32_t pixel) { return Rgb{int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)}; }
 
 std::string describe(const KeshTest::RgbPicture& picture, int x, int y) {
     char text[32];
@@ -95,30 +114,29 @@ TEST(EndlessGameEndToEnd, ThreeBallsClickedInTimeWinTheGameAndTheMapIsBack) {
     KeshE2E::Play play;
     const int won = kStart + 120;
     play.input = kOpenTheGame + clickTheBalls(won);
-    play.shots = {kStart + 2, kStart + 110, won + 10, won + 60};
+    play.shots = {kStart + 2, kStart + 110, won + 10};
     play.frames = won + 70;
+    KeshE2E::observe(dir, play, whatShows({kStart + 2, won + 10, won + 60}));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "endless-won", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
 
+    // The explanation seen before: no Ruth, no note.
+    EXPECT_EQ(seen.text(kStart + 2, "shown"), kGameOpen);
+    EXPECT_EQ(seen.text(kStart + 2, "ruth"), "false");
     const KeshTest::RgbPicture& start = run.shots.at(kStart + 2);
     ASSERT_EQ(start.width, 1024u);
     EXPECT_TRUE(near(start.pixel(kPanelX, kPanelY), kPaper, 4)) << describe(start, kPanelX, kPanelY);
     for (int x : kBallXs) EXPECT_TRUE(near(start.pixel(x, kBallY), kBall, 8)) << describe(start, x, kBallY);
-    // The explanation seen before: no Ruth, no note.
-    EXPECT_FALSE(near(start.pixel(kCoatX, kCoatY), kCoat, 8)) << describe(start, kCoatX, kCoatY);
-    EXPECT_FALSE(near(start.pixel(kCardX, kCardY), kCard, 4)) << describe(start, kCardX, kCardY);
     expectMarkers(start, {true, true, true});
     expectMarkers(run.shots.at(kStart + 110), {true, true, false});
 
-    // Won: the balls gone, the panel still there while it waits.
+    // Won: the balls gone, the game still open while it waits.
+    EXPECT_EQ(seen.text(won + 10, "shown"), kGameOpen);
     const KeshTest::RgbPicture& waiting = run.shots.at(won + 10);
-    EXPECT_TRUE(near(waiting.pixel(kPanelX, kPanelY), kPaper, 4)) << describe(waiting, kPanelX, kPanelY);
     for (int x : kBallXs) EXPECT_FALSE(near(waiting.pixel(x, kBallY), kBall, 8)) << describe(waiting, x, kBallY);
     expectMarkers(waiting, {true, true, false});
-    // Then it has faded out: the map, no longer darkened.
-    const KeshTest::RgbPicture& back = run.shots.at(won + 60);
-    EXPECT_TRUE(near(back.pixel(kPanelX, kPanelY), asRgb(back.pixel(kMeadowX, kMeadowY)), 4))
-        << describe(back, kPanelX, kPanelY);
-    EXPECT_TRUE(near(back.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow)) << describe(back, kMeadowX, kMeadowY);
+    // Then it has faded out and left the map's dialogs: the map alone.
+    EXPECT_EQ(seen.text(won + 60, "shown"), kMapAlone);
 }
 
 TEST(EndlessGameEndToEnd, TheBallsLeftAloneTheTimeRunsOutAt15SecondsAndTheMapIsBack) {
@@ -127,18 +145,20 @@ TEST(EndlessGameEndToEnd, TheBallsLeftAloneTheTimeRunsOutAt15SecondsAndTheMapIsB
     KeshE2E::Play play;
     play.input = kOpenTheGame;
     const int timeUp = kStart + 300;
-    play.shots = {timeUp - 4, timeUp + 4, timeUp + 70};
+    play.shots = {timeUp - 4, timeUp + 4};
     play.frames = timeUp + 80;
+    KeshE2E::observe(dir, play, whatShows({timeUp + 4, timeUp + 70}));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "endless-lost", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
 
     // Just before the end one heart is left; then none, the balls still
-    // there while it waits; then the map.
+    // there while it waits; then the map alone.
     expectMarkers(run.shots.at(timeUp - 4), {true, false, false});
+    EXPECT_EQ(seen.text(timeUp + 4, "shown"), kGameOpen);
     const KeshTest::RgbPicture& lost = run.shots.at(timeUp + 4);
     expectMarkers(lost, {false, false, false});
     for (int x : kBallXs) EXPECT_TRUE(near(lost.pixel(x, kBallY), kBall, 8)) << describe(lost, x, kBallY);
-    const KeshTest::RgbPicture& back = run.shots.at(timeUp + 70);
-    EXPECT_TRUE(near(back.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow)) << describe(back, kMeadowX, kMeadowY);
+    EXPECT_EQ(seen.text(timeUp + 70, "shown"), kMapAlone);
 }
 
 // Her note's OK.
@@ -150,28 +170,32 @@ TEST(EndlessGameEndToEnd, RuthExplainsTheGameOnTheFirstPlayAndTheProfileRemember
     KeshE2E::Play play;
     const int ok = kStart + 110, won = ok + 20;
     play.input = kOpenTheGame + click(kStart + 20, kBallXs[2], kBallY) + click(ok, kOkX, kOkY) + clickTheBalls(won);
-    play.shots = {kStart + 2, kStart + 104, ok + 4, won + 60};
+    play.shots = {kStart + 2, kStart + 104, ok + 4};
     play.frames = won + 70;
+    KeshE2E::observe(dir, play, whatShows({kStart + 2, kStart + 104, ok + 4, won + 60}));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "endless-explained", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
 
-    // Ruth and her note over the dimmed game.
+    // Ruth and her note over the dimmed game: her picture and the card
+    // drawn, the ball under the panel dim.
+    EXPECT_EQ(seen.text(kStart + 2, "shown"), kGameOpen);
+    EXPECT_EQ(seen.text(kStart + 2, "ruth"), "true");
     const KeshTest::RgbPicture& note = run.shots.at(kStart + 2);
     EXPECT_TRUE(near(note.pixel(kCoatX, kCoatY), kCoat, 8)) << describe(note, kCoatX, kCoatY);
     EXPECT_TRUE(near(note.pixel(kCardX, kCardY), kCard, 4)) << describe(note, kCardX, kCardY);
     EXPECT_FALSE(near(note.pixel(kBallXs[2], kBallY), kBall, 30)) << describe(note, kBallXs[2], kBallY);
-    // 5 s later the clock has stood still and the clicked ball is there.
+    // 5 s later she still explains, the clock has stood still and the
+    // clicked ball is there.
+    EXPECT_EQ(seen.text(kStart + 104, "ruth"), "true");
     const KeshTest::RgbPicture& stood = run.shots.at(kStart + 104);
     expectMarkers(stood, {true, true, true});
     EXPECT_TRUE(near(stood.pixel(kBarEndX, kBarY), kFullBar, 8)) << describe(stood, kBarEndX, kBarY);
-    EXPECT_TRUE(near(stood.pixel(kCardX, kCardY), kCard, 4)) << describe(stood, kCardX, kCardY);
     // The OK: Ruth and the panel go, the balls are bright, the game runs.
+    EXPECT_EQ(seen.text(ok + 4, "shown") + " " + seen.text(ok + 4, "ruth"), std::string(kGameOpen) + " false");
     const KeshTest::RgbPicture& playing = run.shots.at(ok + 4);
-    EXPECT_FALSE(near(playing.pixel(kCardX, kCardY), kCard, 4)) << describe(playing, kCardX, kCardY);
-    EXPECT_FALSE(near(playing.pixel(kCoatX, kCoatY), kCoat, 8)) << describe(playing, kCoatX, kCoatY);
     for (int x : kBallXs) EXPECT_TRUE(near(playing.pixel(x, kBallY), kBall, 8)) << describe(playing, x, kBallY);
-    // Won: the map is back.
-    const KeshTest::RgbPicture& back = run.shots.at(won + 60);
-    EXPECT_TRUE(near(back.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow)) << describe(back, kMeadowX, kMeadowY);
+    // Won: the map alone again.
+    EXPECT_EQ(seen.text(won + 60, "shown"), kMapAlone);
 
     // The profile keeps the explanation seen, as the other tests' profiles
     // have it (kFirstDayPresented), whose game starts at once, without Ruth.

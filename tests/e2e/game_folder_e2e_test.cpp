@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "support/test_support.h"
 
@@ -30,10 +31,11 @@ std::string copyExample(const KeshTest::TempDir& dir, const std::string& name = 
 }
 
 KeshTest::RunResult runGame(const std::string& game, const std::string& frames, const std::string& shot = "",
-                            const std::string& input = "") {
+                            const std::string& input = "", const std::string& observer = "") {
     std::vector<std::string> args = {"--headless", "--frames", frames, "--fixed-step", "16"};
     if (!shot.empty()) args.insert(args.end(), {"--screenshot", shot});
     if (!input.empty()) args.insert(args.end(), {"--input", input});
+    if (!observer.empty()) args.insert(args.end(), {"--observe", observer});
     return KeshTest::runProgram(KeshTest::gameExecutable(), args, game, {}, KeshE2E::kHangGuardSeconds);
 }
 
@@ -83,10 +85,21 @@ TEST(GameFolderEndToEnd, TheWidgetExampleTakesTheMouseAndTheKeys) {
                                         "frame 68 click 318 280\n"     // the dialog's "close"
                                         "frame 72 click 40 150\n");    // the first switch again
     const std::string shot = dir.path() + "/shot.png";
-    const KeshTest::RunResult r = runGame(game, "80", shot, input);
+    // Whether the dialog shows, once "more" has opened it and at the end.
+    const std::string observer = dir.write(
+        "observe.lua", KeshE2E::observerScript(
+                           {.frames = {62, 79}, .values = {{"dialog", "tostring(gameTree:getChild({ 'panel', false }):isVisible())"}}}));
+    const KeshTest::RunResult r = runGame(game, "80", shot, input, observer);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "") << "the example runs without a single complaint";
-    EXPECT_EQ(r.out,
+    const KeshE2E::Observed seen = KeshE2E::observed(r.out);
+    EXPECT_EQ(seen.text(62, "dialog") + " " + seen.text(79, "dialog"), "true false") << "the dialog shown, then gone";
+    // What the example prints, the observer's lines left out.
+    std::istringstream lines(r.out);
+    std::string printed;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("frame ", 0) != 0) printed += line + "\n";
+    EXPECT_EQ(printed,
               "option1 false\noption2 true\n"
               "name: ANNA\n"
               "volume 50\nvolume 75\n"
@@ -99,7 +112,6 @@ TEST(GameFolderEndToEnd, TheWidgetExampleTakesTheMouseAndTheKeys) {
     EXPECT_EQ(p.pixel(40, 150), 0x3CAA50u) << "the first switch checked again";
     EXPECT_EQ(p.pixel(90, 150), 0x28283Cu) << "the second one unchecked";
     EXPECT_EQ(p.pixel(374, 150), 0xE6C83Cu) << "the knob where it was dragged";
-    EXPECT_EQ(p.pixel(300, 330), 0x1A1F2Eu) << "the dialog gone";
     // The title's white letters lie centred below the top edge.
     int left = 0, middle = 0;
     for (unsigned y = 8; y < 40; ++y)

@@ -7,14 +7,19 @@
 // and the controls come back; the menu's close, then PLAY zooms the heroine out until the map is
 // clear.
 //
+// Which dialogs the map holds is read from the game's state (observer.h);
+// the pictures judge the zooms, the panels' places and what shows of them.
+//
 // Frames are 50 ms; one run serves every shot.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 // A namespace of its own: a unity batch of the end-to-end tests puts
@@ -77,9 +82,23 @@ TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
     play.input = kInput;
     play.shots = {kZoomIn[0], kZoomIn[1], kZoomIn[2], kShown,       kMenuIn,     kLogoTravels, kCreditsRun,
                   kMenuBack,  kControlsBack, kZoomOut[0], kZoomOut[1], kZoomOut[2], kClear};
+    // The scene and every dialog it holds with its alpha, "map:map_overlay@1".
+    KeshE2E::observe(dir, play, {.frames = play.shots, .values = {{"shown", "scene() .. ':' .. dialogList()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "map_menu", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
     for (int frame : play.shots) ASSERT_EQ(shot(frame).width, 1024u) << frame;
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    const std::pair<int, const char*> dialogs[] = {
+        {kShown, "map:map_overlay@1"},
+        {kMenuIn, "map:map_overlay@1 main_menu@1"},
+        {kLogoTravels, "map:map_overlay@1 main_menu@1 credits@1"},
+        {kCreditsRun, "map:map_overlay@1 main_menu@1 credits@1"},
+        {kMenuBack, "map:map_overlay@1 main_menu@1"},
+        {kControlsBack, "map:map_overlay@1"},
+        {kZoomOut[2], "map:map_overlay@1"},
+        {kClear, "map:"},
+    };
+    for (const auto& [frame, shown] : dialogs) EXPECT_EQ(seen.text(frame, "shown"), shown) << frame;
 
     // The heroine shrinks to her own size (her cap's top comes down to
     // 384), over the map darkened beneath the overlay.
@@ -105,9 +124,9 @@ TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
     // MENU: the panel at the left edge.
     EXPECT_TRUE(near(shot(kMenuIn).pixel(100, 400), kMenuPaper)) << std::hex << shot(kMenuIn).pixel(100, 400);
 
-    // CREDITS: the menu out of view, the logo gone from its corner and in
-    // the middle of the credits, the controls faded with their plate, which
-    // no empty box takes the place of.
+    // CREDITS, opened over the menu: the menu out of view, the logo gone
+    // from its corner and in the middle of the credits, the controls faded
+    // with their plate, which no empty box takes the place of.
     EXPECT_TRUE(near(shot(kShown).pixel(kPlateX, kPlateY), kPlate, 6)) << std::hex
                                                                        << shot(kShown).pixel(kPlateX, kPlateY);
     for (int frame : {kLogoTravels, kCreditsRun}) {
@@ -132,7 +151,8 @@ TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
     EXPECT_FALSE(crossInTheMiddle(back));
     EXPECT_EQ(ballGame(back), ballGame(shot(kShown))) << "BALL GAME back as it was";
 
-    // PLAY: the heroine grows until the overlay has gone; the map is clear.
+    // PLAY: the heroine grows until the overlay has gone; the map is clear
+    // (it holds no dialog, above).
     last.reset();
     for (int frame : kZoomOut) {
         SCOPED_TRACE(frame);
@@ -144,7 +164,6 @@ TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
         last = top;
     }
     EXPECT_FALSE(capTop(shot(kClear)));
-    EXPECT_TRUE(near(shot(kClear).pixel(40, 180), KeshE2E::kMeadow)) << std::hex << shot(kClear).pixel(40, 180);
 }
 
 }  // namespace map_menu_e2e

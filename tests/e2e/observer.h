@@ -40,6 +40,9 @@ namespace KeshE2E {
 //                  transition's own scene and unnamed nodes left out)
 //   scene()        the last of them: the scene shown
 //   dialogs()      the names of the shown scene's open dialogs, "result"
+//   dialogList()   every dialog the shown scene's list holds, those still
+//                  fading out and hidden ones too, each "name@alpha" (its
+//                  own alpha to two places), "levelStart@0 map_overlay@1"
 //   popups()       the popups over the scenes (a trophy's award: an
 //                  unnamed node the game keeps on top of its scenes while
 //                  it shows), each the texts of its labels "a|b", the
@@ -49,7 +52,9 @@ namespace KeshE2E {
 //   stars()        the stars it has reached, as the game counts them (on
 //                  a challenge day only the first star counts)
 //   minigame()     the game of the minigame open in the level of the
-//                  scene shown, its class ("Ointment"; "" when none is)
+//                  scene shown, or over a scene without one (the map's
+//                  BALL GAME), its class ("Ointment"; "" when none is);
+//                  one fading out is still open
 //   patients()     its patients, in the game layer's order, each
 //                  "name:state:health:station@x,y" (screen units)
 //   patient(name)  one of them the same way ("" when she is not there)
@@ -80,6 +85,12 @@ namespace KeshE2E {
 //                  no name, in the whole tree: popups over the scenes
 //                  too), "a|b" in the tree's order; empty ones and those
 //                  faded out (alpha 0, theirs or a parent's) left out
+//   hudTexts()     the texts a shift's head-up display shows the same way:
+//                  its bar's (along the bottom or down the side), then the
+//                  hud's at the top (the challenge drawer's text, open or
+//                  closed),
+//                  "DAY|51|SCORE|0|...|MENU|A GOAL" ("" while a story has
+//                  faded them out, and outside a shift)
 //   layoutFaults() what a player would find wrong with the layout shown:
 //                  the shown scene's texts, buttons and dialogs' pictures
 //                  (only its open dialogs' while there are any) and the
@@ -166,16 +177,29 @@ function shownScene()
     return last
 end
 function scene() return named(shownScene()) end
-function dialogs()
+-- Calls f with each dialog of the shown scene's list, in its order.
+local function eachDialog(f)
     local s = shownScene()
     local list = s and s:getChild({ "dialogs", false })
-    local names = {}
     local child = list and list:firstChild()
     while child do
-        if child:isVisible() and not child:isObsolete() then names[#names + 1] = child:getName() end
+        f(child)
         child = child:getSibling()
     end
+end
+function dialogs()
+    local names = {}
+    eachDialog(function(d)
+        if d:isVisible() and not d:isObsolete() then names[#names + 1] = d:getName() end
+    end)
     return table.concat(names, ",")
+end
+function dialogList()
+    local out = {}
+    eachDialog(function(d)
+        if not d:isObsolete() then out[#out + 1] = d:getName() .. "@" .. math.floor((d.alpha or 1) * 100 + 0.5) / 100 end
+    end)
+    return table.concat(out, " ")
 end
 local function textsUnder(root)
     local out = {}
@@ -305,9 +329,10 @@ function zoom()
     return l and l.gameLayer.scale.x
 end
 -- A minigame's container is the node with a game and a time bar's
--- progress; it shows in a layer of the level.
+-- progress; it shows in a layer of the level, or as a dialog over a scene
+-- that has none.
 function minigame()
-    local l = room()
+    local l = room() or shownScene()
     local n = l and l:getNext(l)
     while n do
         if n.timerProgress ~= nil and n.game and not n:isObsolete() and visibleUp(n) then
@@ -548,16 +573,25 @@ function layoutFaults()
     end
     return table.concat(faults, "; ")
 end
-function shownTexts(name)
-    local root = name and node(name) or (not name and gameTree)
-    local out = {}
+local function textsShownUnder(root, out)
     local n = root and root:getNext(root)
     while n do
         local t = n.getText and not n:isObsolete() and seenUp(n) and n:getText()
         if t and t ~= "" then out[#out + 1] = t end
         n = n:getNext(root)
     end
-    return table.concat(out, "|")
+    return out
+end
+function shownTexts(name)
+    return table.concat(textsShownUnder(name and node(name) or (not name and gameTree), {}), "|")
+end
+-- The hud and the bar lie side by side in a layer of the level.
+function hudTexts()
+    local hud = level() and node("hud")
+    local layer = hud and hud:getParent()
+    if not layer then return "" end
+    local out = textsShownUnder(layer:getChild({ "bar", false }), {})
+    return table.concat(textsShownUnder(hud, out), "|")
 end
 )";
 

@@ -29,7 +29,8 @@ TEST(ObserverEndToEnd, ReadsTheStateFrameByFrameAndChangesNothing) {
     KeshE2E::Watch watch{.values = {{"scene", "scene()"}, {"dialogs", "dialogs()"}, {"score", "score()"},
                                     {"stars", "stars()"}, {"patients", "patients()"}, {"hero", "hero()"},
                                     {"first", "patient(\"patient1\")"}, {"bar", "shown(\"score_bar\")"},
-                                    {"label", "text(\"score_value\")"}, {"room", "roomName()"}}};
+                                    {"label", "text(\"score_value\")"}, {"room", "roomName()"},
+                                    {"list", "dialogList()"}, {"hud", "hudTexts()"}, {"game", "minigame()"}}};
     for (int frame = 1; frame <= play.frames; ++frame) watch.frames.push_back(frame);
     KeshE2E::observe(watched, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(watched, "watched", play);
@@ -49,6 +50,9 @@ TEST(ObserverEndToEnd, ReadsTheStateFrameByFrameAndChangesNothing) {
     EXPECT_EQ(seen.number(last, "stars"), 0);
     EXPECT_EQ(seen.text(last, "bar"), "true");
     EXPECT_EQ(seen.text(last, "label"), "0");
+    // The shift's bar and the hud's closed drawer; no dialog, no minigame.
+    EXPECT_EQ(seen.text(last, "hud"), "DAY|1|SCORE|0|10|20|30|MENU|EARN TWO STARS");
+    EXPECT_EQ(seen.text(last, "list") + ":" + seen.text(last, "game"), ":");
     EXPECT_EQ(seen.text(last, "first"), "patient1:waiting in queue:7:chair1@130,615") << "seated on the first chair";
     EXPECT_EQ(seen.text(last, "patients"), seen.text(last, "first")) << "she alone so far";
 }

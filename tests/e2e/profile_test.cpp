@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -182,11 +183,11 @@ TEST(ProfileEndToEnd, TodaysFileAndOneWithEveryKeyShowTheSameMapAndSaveEveryKeyO
     EXPECT_NE(kept.find("css = 'many'"), std::string::npos) << kept;
 }
 
-// The clinic's clothes of a fall and of a sprain, a day that is open and
-// one that is locked on the map, and the ward's floor (tools/art.py,
+// The clinic's clothes of a fall and of a sprain, and a day that is open
+// and one that is locked on the map (tools/art.py,
 // tools/gen-resource-data.py).
 constexpr KeshTest::Rgb kClinicFall{150, 70, 190}, kClinicSprain{230, 120, 30}, kOpenDay{245, 235, 205},
-    kLockedDay{120, 120, 128}, kWardFloor{51, 179, 77};
+    kLockedDay{120, 120, 128};
 
 // The first three chairs, the couch, the x-ray, the desk; days 2 and 4 on
 // the map.
@@ -218,6 +219,7 @@ TEST(ProfileEndToEnd, TheHardDayTwoBringsAnEighthPatientAndItsWinOpensDayFourWhi
     play.input = kTheHardDayTwo;
     play.shots = {kTheEighthPatient, kTheMapAfterTheWin};
     play.stepMs = 100;
+    KeshE2E::observe(dir, play, {.frames = {kInTheWard - 1}, .values = {{"shown", "scene() .. ':' .. roomName()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "hard", play);
 
     // The hard script's patient, a fall, seated first; the level's own first
@@ -240,10 +242,8 @@ TEST(ProfileEndToEnd, TheHardDayTwoBringsAnEighthPatientAndItsWinOpensDayFourWhi
     EXPECT_TRUE(KeshTest::near(disc(kDayTwoX), kOpenDay)) << std::hex << disc(kDayTwoX);
     EXPECT_TRUE(KeshTest::near(disc(812), kLockedDay)) << std::hex << disc(812);
 
-    // Day 4 in the ward: its floor's tiles below the wall.
-    ASSERT_EQ(run.picture.width, 1024u);
-    for (auto [x, y] : {std::pair{200u, 150u}, std::pair{900u, 700u}})
-        EXPECT_TRUE(KeshTest::near(run.picture.pixel(x, y), kWardFloor)) << std::hex << run.picture.pixel(x, y);
+    // Day 4 played in the ward.
+    EXPECT_EQ(KeshE2E::observed(run).text(kInTheWard - 1, "shown"), "game:ward");
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_EQ(savedValue(saved, "_difficulty"), "2,");

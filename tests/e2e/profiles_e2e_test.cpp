@@ -2,7 +2,8 @@
 // and keys through --input from saved profiles that have seen the intro:
 // the map overlay's CHANGE PLAYER lists them with a border on the current
 // one; REMOVE and YES hand over to the next profile, saved; OK goes back to
-// the map. Removing the only profile asks for a new name at once (without
+// the map. Another player picked gets a map of her own, whose level start
+// opened under the overlay is closed by it and leaves the map's dialogs. Removing the only profile asks for a new name at once (without
 // CANCEL): the name typed with blanks around it becomes the profile; a name
 // longer than the field takes is cut at its length, and one as long as it
 // takes fits the welcome, the list and the field.
@@ -127,6 +128,31 @@ TEST_F(ProfilesEndToEnd, TheListMarksTheCurrentPlayerAndRemovingItHandsOverToThe
     EXPECT_EQ(seen.text(240, "shown").rfind("map:", 0), 0u) << seen.text(240, "shown");
     EXPECT_EQ(seen.text(240, "overlay") + " " + seen.text(240, "list"), "1 0");
     EXPECT_EQ(savedNames(), "BO,CY:BO");
+}
+
+// Another player picked: OK brings a new map for her under its overlay,
+// which presents her first day and opens its level start by itself; the
+// overlay closes it at once (no level start stays open beneath it), so it
+// fades out from where it stands, unseen, and leaves the map's dialogs.
+// PLAY then leaves the map alone, and Return opens the day's level start
+// as ever.
+TEST_F(ProfilesEndToEnd, AnotherPlayerPickedTheLevelStartOpenedUnderTheOverlayLeavesTheMapsDialogs) {
+    saveProfiles({"ANN", "BO"});
+    KeshE2E::Play play;
+    play.frames = 265;
+    play.stepMs = 100;
+    play.input = std::string(kChangePlayer) + "frame 206 click 512 278\nframe 212 click 672 612\n" +
+                 "frame 240 click 512 175\nframe 250 key return\n";
+    // Every dialog the map holds, those fading out too, each with its alpha.
+    KeshE2E::observe(dir_, play,
+                     {.frames = {229, 233, 248, 262}, .values = {{"shown", "scene() .. ':' .. dialogList()"}}});
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir_, "another", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(savedNames(), "ANN,BO:BO");
+    EXPECT_EQ(seen.text(229, "shown"), "map:map_overlay@1 levelStart@0") << "opened and closed at once";
+    EXPECT_EQ(seen.text(233, "shown"), "map:map_overlay@1") << "faded out and gone";
+    EXPECT_EQ(seen.text(248, "shown"), "map:") << "PLAY: the map alone";
+    EXPECT_EQ(seen.text(262, "shown"), "map:levelStart@1") << "Return: the day's level start";
 }
 
 TEST_F(ProfilesEndToEnd, RemovingTheOnlyPlayerAsksForANewNameWhichIsTrimmed) {

@@ -5,6 +5,9 @@
 // at the bottom, the skip button at the bottom of the bar's column; Return,
 // which in story mode counts as a click, reaches the level script's
 // "onMouseUp", which ends the story: label and button are hidden again.
+// What shows (the hud, the bar's texts, SKIP and the label) is read from
+// the game's state (observer.h); the pictures judge that nothing is drawn
+// in the room's corner or over the bar.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -33,10 +37,7 @@ long drawnOver(const KeshTest::RgbPicture& picture, Region region, const int* ba
 // The window is 640 x 360 pixels for 1024 x 576 units: the bar stands at
 // the left side, the room's canvas fills the rest; the skip button stands
 // at the bottom of the bar's column, clear of the room.
-constexpr Region kHud = {590, 2, 636, 18};      // the hud's sign, top right
-constexpr Region kSkip = {8, 324, 50, 334};     // the skip button, at the bar's bottom
 constexpr Region kCorner = {560, 318, 632, 340}; // the room's corner at the bottom right
-constexpr Region kLabel = {250, 318, 450, 340}; // the label, bottom centre
 constexpr Region kBar = {0, 280, 60, 314};      // the bar's panel between the tray and the skip, under nothing
 const int kFloor[3] = {51, 178, 76};
 const int kBarColor[3] = {60, 70, 120};
@@ -58,6 +59,11 @@ protected:
     std::string data;
 };
 
+// Whether the text shows among those of the tree shown, "a|b|c".
+bool among(const std::string& texts, const std::string& text) {
+    return ("|" + texts + "|").find("|" + text + "|") != std::string::npos;
+}
+
 TEST_F(StoryEndToEnd, TheStoryFadesTheHudShowsItsLabelAndSkipAndReturnEndsIt) {
     struct Run {
         const char* what;
@@ -72,31 +78,35 @@ TEST_F(StoryEndToEnd, TheStoryFadesTheHudShowsItsLabelAndSkipAndReturnEndsIt) {
         {"after Return", 120, "frame 60 key return\n", 0, 0, 0, true},
     };
     for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        // In the run's last frame, before its picture: whether the hud
+        // shows, the bar's texts and every text shown.
+        const int last = run.frames - 1;
+        const std::string observer = dir.path() + "/observe.lua";
+        KeshTest::writeFile(observer, KeshE2E::observerScript(
+                                          {.frames = {last},
+                                           .values = {{"hud", "tostring(alpha('hud') > 0)"},
+                                                      {"bar", "hudTexts()"},
+                                                      {"texts", "shownTexts()"}}}));
         const std::string shot = dir.path() + "/" + std::to_string(run.frames) + ".png";
-        const KeshTest::RunResult result = KeshE2E::playFrames(dir, data, run.frames, shot, run.input);
-        const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
-        ASSERT_GT(picture.width, 0u) << run.what;
-        EXPECT_EQ(result.out.find("story ended") != std::string::npos, run.ended) << run.what << ": " << result.out;
-        const struct {
-            const char* part;
-            Region region;
-            const int* background;
-            int shown;
-        } parts[] = {
-            {"the hud's sign", kHud, kFloor, run.hud},
-            {"the skip button", kSkip, kBarColor, run.skip},
-            {"nothing in the room's corner", kCorner, kFloor, 0},
-            {"the click-to-continue label", kLabel, kFloor, run.label},
-            {"nothing over the bar, which stays", kBar, kBarColor, 0},
-        };
-        for (const auto& p : parts) {
-            if (p.shown < 0) continue;
-            const long drawn = drawnOver(picture, p.region, p.background);
-            if (p.shown)
-                EXPECT_GT(drawn, 30) << run.what << ": " << p.part;
-            else
-                EXPECT_EQ(drawn, 0) << run.what << ": " << p.part;
+        const KeshTest::RunResult result =
+            KeshE2E::playFrames(dir, data, run.frames, shot, run.input, {"--observe", observer});
+        EXPECT_EQ(result.out.find("story ended") != std::string::npos, run.ended) << result.out;
+        const KeshE2E::Observed seen = KeshE2E::observed(result.out);
+        EXPECT_EQ(seen.text(last, "hud"), run.hud ? "true" : "false") << "the hud";
+        EXPECT_EQ(seen.text(last, "bar"), "DAY|1|SCORE|0|0|0|0|MENU") << "the bar at the side, which stays";
+        const std::string texts = seen.text(last, "texts");
+        if (run.skip >= 0) {
+            EXPECT_EQ(among(texts, "SKIP"), run.skip == 1) << texts;
         }
+        if (run.label >= 0) {
+            EXPECT_EQ(among(texts, "CLICK TO CONTINUE"), run.label == 1) << texts;
+        }
+
+        const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
+        ASSERT_GT(picture.width, 0u);
+        EXPECT_EQ(drawnOver(picture, kCorner, kFloor), 0) << "nothing in the room's corner";
+        EXPECT_EQ(drawnOver(picture, kBar, kBarColor), 0) << "nothing over the bar";
     }
 }
 
