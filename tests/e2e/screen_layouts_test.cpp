@@ -17,7 +17,8 @@
 // map's pages and badges, the menu's column, the settings page, the
 // splash's pictures, the room's signs clear of the challenge's drawer and
 // of the story's SKIP, the heart rows of patients side by side in the
-// checkout desk's queue apart, a story's line clear of the heroine).
+// checkout desk's queue apart, a story's line clear of the heroine, the
+// badges that present new things clear of the challenge's button).
 //
 // A screen joins the table as a row: its name, the profile (savedProfile,
 // savedPlayers, or nullptr for a new player), the input that leads to it
@@ -185,6 +186,39 @@ function plateClearOfTheHeroine(plateName)
     if rectsOverlap(p, h) then
         faults[#faults + 1] = "the plate " .. rectText(p) .. " over the heroine " .. rectText(h)
     end
+    return joined(faults)
+end
+-- The badges that present a new thing as a shift starts (the level's nodes
+-- "unlock" that show, each with its text): one at least, each whole in the
+-- window and clear of the challenge's round button and its track, as they
+-- pop up, stand and shrink away.
+function badgeFaults()
+    local l = level()
+    local button = {}
+    for _, name in ipairs({ "circle", "gutter" }) do
+        local n = node(name)
+        if n and seenUp(n) then button[#button + 1] = rectOf(n) end
+    end
+    local faults, badges = {}, 0
+    local n = l and l:getNext(l)
+    while n do
+        if n:getName() == "unlock" and not n:isObsolete() and seenUp(n) then
+            badges = badges + 1
+            for _, part in ipairs({ n, n:firstChild() }) do
+                local r = rectOf(part)
+                if r and r[3] > r[1] then
+                    if not rectInside(r, screen()) then faults[#faults + 1] = rectText(r) .. " off the screen" end
+                    for _, b in ipairs(button) do
+                        if rectsOverlap(r, b) then
+                            faults[#faults + 1] = rectText(r) .. " over the challenge's button " .. rectText(b)
+                        end
+                    end
+                end
+            end
+        end
+        n = n:getNext(l)
+    end
+    if badges == 0 then faults[#faults + 1] = "no badge" end
     return joined(faults)
 end
 -- Each of the nodes named (under the scene shown) that shows lies whole in
@@ -446,6 +480,13 @@ const Screen kScreens[] = {
      50, KeshE2E::kShiftsFirstFrame + 60, KeshE2E::kShiftsFirstFrame + 92, KeshE2E::kShiftsFirstFrame + 93,
      KeshE2E::kShiftsFirstFrame + 112, "select(2, patients():gsub(':waiting at checkout:8:', '')) == 3", {},
      "heartRowsFaults()"},
+    // A day that brings new products (the physiotherapy's second, a
+    // challenge day: episode 4's day 2): as its shift starts, a badge
+    // presents each of the two dispensers in turn at the top right, by the
+    // challenge's round button, judged as it pops up, stands and shrinks.
+    {"NewProductBadges", savedPlayers(KeshE2E::episodeProfileAt(4, 2)), intoTheShift, 100, 1, 318, 319, 321,
+     "scene() == 'game' and shown('unlock')", {306, 308, 310, 312, 314, 316},
+     "badgeFaults()"},
     // Minigames open over a shift (played in 4:3, the window taking its
     // shape while the game waits to be played), "QUICK: TWO HEARTS!" rising
     // beside them: the syringe's drag game (episode 6's day 9), the cut's
