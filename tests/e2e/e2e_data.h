@@ -542,6 +542,16 @@ inline const std::string kWardOpeningSeen = "hasSeenWardOpening = true";
 inline const std::string kIntoTheShift = "frame 376 click 512 175\nframe 410 key return\n";
 constexpr int kShiftsFirstFrame = 480;
 
+// In that shift (frames of 50 ms from its first): Ann (first chair), Bo
+// (second chair) and Cy (on the gurney, once rolled in) each sent to the
+// examination table once the one before has left it; examined, with nothing
+// left to treat, they walk to the checkout desk's queue by themselves and
+// wait there, all three, from frame 92.
+inline const std::string kWardPatientsToTheDesk =
+    "frame 4 mousemove 180 575\nframe 5 click 180 575\nframe 6 mousemove 700 600\nframe 7 click 700 600\n"
+    "frame 27 mousemove 260 575\nframe 28 click 260 575\nframe 29 mousemove 700 600\nframe 30 click 700 600\n"
+    "frame 49 mousemove 63 660\nframe 50 click 63 660\nframe 51 mousemove 700 600\nframe 52 click 700 600\n";
+
 // The input lines with every "frame N" made frame change(N).
 template <class Change>
 std::string withFramesChanged(const std::string& lines, Change change) {

@@ -116,7 +116,9 @@ namespace KeshE2E {
 //                      open minigame's panel, which is drawn over it;
 //                    "over TEXT" - over another text (the room's own
 //                      labels under a popup passing, under a line on a
-//                      plate of its own, or under a floater rising, and
+//                      plate of its own, under a floater rising or under
+//                      the badge presenting a new thing (the level's
+//                      "unlock") as the shift starts, and
 //                      texts of two dialogs one over the other, aside; two
 //                      floaters over one another are a fault);
 //                    "unreadable" - a dark fill in an outline as dark (a
@@ -474,6 +476,7 @@ local function layoutWalk()
                 if rect and not parked and rect[3] - rect[1] > 0 and rect[4] - rect[2] > 0 and (dialog or not covered) then
                     rect.dialog = dialog
                     rect.world, rect.hud, rect.floater = inWorld(n)
+                    rect.badge = n:getParent() ~= nil and n:getParent():getName() == "unlock"
                     rect.popup = root ~= shownScene()
                     local panel = isPanel(n, rect)
                     if panel then panels[#panels + 1] = rect end
@@ -546,12 +549,13 @@ function layoutFaults()
                 local other = items[j][5]
                 -- A popup passing over the room's own labels hides them a
                 -- moment; a line on a plate of its own covers them; a
-                -- floater rises over them.
+                -- floater rises over them, and so does the badge that
+                -- presents a new thing as the shift starts.
                 local b = items[j]
                 local passing = (item.world and (b.popup or (not b.world and b.own)))
                     or (b.world and (item.popup or (not item.world and item.own)))
                     or (item.dialog and b.dialog and item.dialog ~= b.dialog)
-                    or (item.world and b.world and (item.floater ~= b.floater))
+                    or (item.world and b.world and (item.floater ~= b.floater or item.badge ~= b.badge))
                 if isLabel(other) and not passing and overlap(item, items[j]) and not isAncestor(n, other)
                     and not isAncestor(other, n) then
                     fault(item, "over " .. nameOf(other))

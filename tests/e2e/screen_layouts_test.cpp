@@ -16,7 +16,9 @@
 // and what more is its own to check (kOwnChecks below: the shop's bar, the
 // map's pages and badges, the menu's column, the settings page, the
 // splash's pictures, the room's signs clear of the challenge's drawer and
-// of the story's SKIP).
+// of the story's SKIP, the heart rows of patients side by side in the
+// checkout desk's queue apart, a story's line clear of the heroine, the
+// badges that present new things clear of the challenge's button).
 //
 // A screen joins the table as a row: its name, the profile (savedProfile,
 // savedPlayers, or nullptr for a new player), the input that leads to it
@@ -135,6 +137,88 @@ function splashFaults()
     if math.abs(above - below) > 2 then
         faults[#faults + 1] = string.format("%d above, %d below", above, below)
     end
+    return joined(faults)
+end
+-- The patients' heart rows over their heads (the level's nodes "health"
+-- that show, each the rectangle of its hearts): two at least, each at
+-- least 4 units from the others.
+function heartRowsFaults()
+    local l = level()
+    local rows = {}
+    local n = l and l:getNext(l)
+    while n do
+        if n:getName() == "health" and not n:isObsolete() and seenUp(n) then
+            local row
+            local heart = n:firstChild()
+            while heart do
+                local r = rectOf(heart)
+                if r and heart:isVisible() then
+                    row = row and { math.min(row[1], r[1]), math.min(row[2], r[2]), math.max(row[3], r[3]),
+                                    math.max(row[4], r[4]) } or r
+                end
+                heart = heart:getSibling()
+            end
+            rows[#rows + 1] = row
+        end
+        n = n:getNext(l)
+    end
+    local faults = {}
+    for i = 1, #rows do
+        for j = i + 1, #rows do
+            local a, b = rows[i], rows[j]
+            local apart = math.max(b[1] - a[3], a[1] - b[3], b[2] - a[4], a[2] - b[4])
+            if apart < 4 then faults[#faults + 1] = "rows " .. rectText(a) .. " and " .. rectText(b) .. " touch" end
+        end
+    end
+    if #rows < 2 then faults[#faults + 1] = #rows .. " rows" end
+    return joined(faults)
+end
+-- The story's line on its plate (the node named) whole in the window and
+-- clear of the heroine.
+function plateClearOfTheHeroine(plateName)
+    local plate = node(plateName)
+    local l = room()
+    local hero = l and l:getCharacter("hero")
+    if not plate or not seenUp(plate) or not hero then return "no " .. plateName .. " and heroine" end
+    local p, h = rectOf(plate), rectOf(hero)
+    local faults = {}
+    if not rectInside(p, screen()) then faults[#faults + 1] = "the plate " .. rectText(p) .. " off the screen" end
+    if rectsOverlap(p, h) then
+        faults[#faults + 1] = "the plate " .. rectText(p) .. " over the heroine " .. rectText(h)
+    end
+    return joined(faults)
+end
+-- The badges that present a new thing as a shift starts (the level's nodes
+-- "unlock" that show, each with its text): one at least, each whole in the
+-- window and clear of the challenge's round button and its track, as they
+-- pop up, stand and shrink away.
+function badgeFaults()
+    local l = level()
+    local button = {}
+    for _, name in ipairs({ "circle", "gutter" }) do
+        local n = node(name)
+        if n and seenUp(n) then button[#button + 1] = rectOf(n) end
+    end
+    local faults, badges = {}, 0
+    local n = l and l:getNext(l)
+    while n do
+        if n:getName() == "unlock" and not n:isObsolete() and seenUp(n) then
+            badges = badges + 1
+            for _, part in ipairs({ n, n:firstChild() }) do
+                local r = rectOf(part)
+                if r and r[3] > r[1] then
+                    if not rectInside(r, screen()) then faults[#faults + 1] = rectText(r) .. " off the screen" end
+                    for _, b in ipairs(button) do
+                        if rectsOverlap(r, b) then
+                            faults[#faults + 1] = rectText(r) .. " over the challenge's button " .. rectText(b)
+                        end
+                    end
+                end
+            end
+        end
+        n = n:getNext(l)
+    end
+    if badges == 0 then faults[#faults + 1] = "no badge" end
     return joined(faults)
 end
 -- Each of the nodes named (under the scene shown) that shows lies whole in
@@ -273,6 +357,10 @@ std::string menuButton(const Shape& shape, int index, int frame) {
 std::string intoTheShift(const Shape& shape) {
     return overlaysPlay(shape, 188) + "frame 260 key return\nframe 270 key return\n";
 }
+// The ward's opening story, played the first time its first day starts:
+// the overlay's PLAY, Return for the level start.
+std::string toTheWardOpening(const Shape& shape) { return overlaysPlay(shape, 188) + "frame 205 key return\n"; }
+const std::string kTwoAtTheDesk = "select(2, patients():gsub(':waiting at checkout:', '')) == 2";
 const std::string kDrawerOpen = "scene() == 'game' and dialogs() == '' and node('challenge_bar').isOpen";
 
 const Screen kScreens[] = {
@@ -359,10 +447,13 @@ const Screen kScreens[] = {
      kDrawerOpen, {}, "clearOf('slider', { 'sign', 'PHYSIO_NAME' })"},
     {"ChallengeDrawerEmergency", savedPlayers(KeshE2E::episodeProfileAt(6, 2)), intoTheShift, 100, 1, 318, 319, 330,
      kDrawerOpen, {}, "clearOf('slider', { 'sign', 'EMERGENCY_NAME' })"},
-    // The ward's opening story, its SKIP clear of the chart and its name.
-    {"WardOpeningSkip", savedProfile(KeshE2E::kAfterTheFirstEpisode),
-     [](const Shape& shape) { return overlaysPlay(shape, 188) + "frame 205 key return\n"; }, 100, 1, 260, 261, 267,
+    // The ward's opening story, its SKIP clear of the chart and its name,
+    // and its line on its plate clear of the heroine as she walks in to her
+    // place by the bed and stands there.
+    {"WardOpeningSkip", savedProfile(KeshE2E::kAfterTheFirstEpisode), toTheWardOpening, 100, 1, 260, 261, 267,
      "scene() == 'game' and shown('skip_story')", {}, "clearOf('skip_story', { 'chart', 'WARD_CHART' })"},
+    {"WardOpeningLine", savedProfile(KeshE2E::kAfterTheFirstEpisode), toTheWardOpening, 100, 1, 255, 256, 263,
+     "scene() == 'game' and shown('opening_line')", {240, 245, 250}, "plateClearOfTheHeroine('opening_plate')"},
     // The first day of episode 5: its opening line over the room as the
     // shift begins, then its goal in the challenge bar's drawer while the
     // first patients lose hearts side by side.
@@ -374,6 +465,28 @@ const Screen kScreens[] = {
     {"PhysioSecondOpeningLine", savedPlayers(KeshE2E::episodeProfileAt(4, 1)),
      [](const Shape& shape) { return overlaysPlay(shape, 188) + "frame 260 key return\nframe 270 key return\n"; }, 100,
      1, 318, 319, 322, "scene() == 'game' and shown('episode_opening_line')"},
+    // Patients waiting in the checkout desk's queue, their places side by
+    // side (the shifts played in 4:3, the window taking its shape while
+    // they wait): two in the clinic (day 8, each with nine hearts), and Ann,
+    // Bo and Cy in the ward (its first day, frames of 50 ms, each with
+    // eight, the last of them big); their heart rows apart.
+    {"DeskQueueClinic", clinicDayReached(8),
+     clinicShift(chair(24) + xray(26) + xray(28) + chair(50) + couch(52) + couch(54)), 100, 380, 412, 413, 420,
+     kTwoAtTheDesk, {}, "heartRowsFaults()"},
+    {"DeskQueueWard", savedProfile(KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen),
+     [](const Shape&) {
+         return KeshE2E::kIntoTheShift + KeshE2E::framesLater(KeshE2E::kWardPatientsToTheDesk, KeshE2E::kShiftsFirstFrame);
+     },
+     50, KeshE2E::kShiftsFirstFrame + 60, KeshE2E::kShiftsFirstFrame + 92, KeshE2E::kShiftsFirstFrame + 93,
+     KeshE2E::kShiftsFirstFrame + 112, "select(2, patients():gsub(':waiting at checkout:8:', '')) == 3", {},
+     "heartRowsFaults()"},
+    // A day that brings new products (the physiotherapy's second, a
+    // challenge day: episode 4's day 2): as its shift starts, a badge
+    // presents each of the two dispensers in turn at the top right, by the
+    // challenge's round button, judged as it pops up, stands and shrinks.
+    {"NewProductBadges", savedPlayers(KeshE2E::episodeProfileAt(4, 2)), intoTheShift, 100, 1, 318, 319, 321,
+     "scene() == 'game' and shown('unlock')", {306, 308, 310, 312, 314, 316},
+     "badgeFaults()"},
     // Minigames open over a shift (played in 4:3, the window taking its
     // shape while the game waits to be played), "QUICK: TWO HEARTS!" rising
     // beside them: the syringe's drag game (episode 6's day 9), the cut's

@@ -69,10 +69,11 @@ const SecondShiftShot kSecondShiftShots[] = {
     // The dialog hides the bed's blanket.
     {"ItemDialog", kClickTheBed + 7, false, true, false, true, true, false, 0},
     {"Bought", kBuy + 20, true, false, false, true, false, false, 0},
-    // The badges, each 0.3 s into its half second of full size.
+    // The badges, each 0.3 s into its half second of full size; the second,
+    // which would cover the first, once the first has gone.
     {"FirstPlantIntroduced", kStart + 5, true, false, false, false, false, true, kFirstPlantY},
-    {"SecondPlantIntroduced", kStart + 11, true, false, false, false, false, true, kSecondPlantY},
-    {"ShiftStarted", kStart + 20, true, false, false, false, false, true, 0},
+    {"SecondPlantIntroduced", kStart + 15, true, false, false, false, false, true, kSecondPlantY},
+    {"ShiftStarted", kStart + 24, true, false, false, false, false, true, 0},
 };
 
 // The item dialog's picture of the bed, in the middle of the dialog's top:

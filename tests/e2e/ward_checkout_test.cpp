@@ -35,14 +35,11 @@ using KeshTest::Rgb;
 constexpr Rgb kDeskAnn{230, 150, 0}, kDeskBo{0, 150, 230}, kDeskNurse{250, 210, 120},
     kDeskHeart{220, 40, 70}, kTrayPill{255, 140, 0}, kTrayPuff{128, 128, 128};
 
-// Ann (first chair), Bo (second chair) and Cy (on the gurney, once rolled
-// in) each to the table once the one before has left it; then the desk
-// alone, for the heroine, once all three have their places in its queue.
-const char* const kTreatedToTheDesk =
-    "frame 4 mousemove 180 575\nframe 5 click 180 575\nframe 6 mousemove 700 600\nframe 7 click 700 600\n"
-    "frame 27 mousemove 260 575\nframe 28 click 260 575\nframe 29 mousemove 700 600\nframe 30 click 700 600\n"
-    "frame 49 mousemove 63 660\nframe 50 click 63 660\nframe 51 mousemove 700 600\nframe 52 click 700 600\n"
-    "frame 59 mousemove 560 440\nframe 60 click 560 440\nframe 61 mousemove 900 100\n";
+// Ann, Bo and Cy to the table and on to the desk's queue
+// (kWardPatientsToTheDesk); then the desk alone, for the heroine, once all
+// three have their places in its queue.
+const std::string kTreatedToTheDesk = KeshE2E::kWardPatientsToTheDesk +
+                                      "frame 59 mousemove 560 440\nframe 60 click 560 440\nframe 61 mousemove 900 100\n";
 
 // Near-white pixels (a floater's letters) in the box.
 long floaterLettersIn(const KeshTest::RgbPicture& picture, unsigned left, unsigned top, unsigned right, unsigned bottom) {

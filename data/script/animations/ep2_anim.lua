@@ -29,6 +29,21 @@ local function seenTheOpening()
     return type(properties) == "table" and properties.hasSeenWardOpening == true
 end
 
+-- The line's plate stands over the heroine's place by the bed, its bottom
+-- 20 units above her head as she will stand there, wherever the room's view
+-- shows that place in the window (also after the window changes shape):
+-- clear of her on her way in and at her place, on a window of any shape.
+local function overHerPlace(plate, placeX, placeY)
+    if not plate then return end
+    local function place()
+        local feet = hero:getParent():toGlobal({ x = placeX, y = placeY })
+        local top, bottom = hero:toGlobal({ x = 0, y = 0 }), hero:toGlobal({ x = 0, y = hero.height })
+        plate.y = math.max(60, feet.y - (bottom.y - top.y) - 20 - 50)
+    end
+    place()
+    plate.onTick = place
+end
+
 local function wardOpening(room)
     if not room or not hero or seenTheOpening() then return false end
     if type(player.properties) ~= "table" then player.properties = {} end
@@ -37,6 +52,7 @@ local function wardOpening(room)
     local placeX, placeY = hero.x, hero.y
     hero.x, hero.y = wardDoorX, wardDoorY
     local line = storyLinePlate("opening_plate", "opening_line", "WARD_OPENING_LINE", 260)
+    overHerPlace(line, placeX, placeY)
     local story = taskSystem:newAnimation({ name = "ward opening", story = true }, { hero })
     story:add({ class = "WalkToTask", actor = hero, target = { placeX, placeY }, isScripted = true,
                 newAnimationWalkSpeed = openingWalkSpeed })

@@ -95,6 +95,7 @@ public:
     void refresh();
 
     Kesh::Button* getSlider() const { return slider_.get(); }
+    Kesh::Button* getCircle() const { return circle_.get(); }
     Kesh::Label* getTextLabel() const { return text_.get(); }
     Kesh::Sprite* getIcon() const { return icon_.get(); }
     Kesh::Sprite* getGutter() const { return gutter_.get(); }

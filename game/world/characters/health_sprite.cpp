@@ -47,7 +47,7 @@ void stopBarAnimationsOf(GameNode* node) {
 
 }  // namespace
 
-HealthSprite::HealthSprite(float spacing) {
+HealthSprite::HealthSprite(float spacing) : spacing_(spacing) {
     setLuaClass("HealthSprite");
     for (int i = 0; i < kHeartIcons; ++i) {
         icons_[i] = new HeartSprite((float(i) - 3.5f) * spacing, 0);
@@ -58,6 +58,11 @@ HealthSprite::HealthSprite(float spacing) {
 
 void HealthSprite::registerLuaClass(Kesh::LuaState* state) {
     Kesh::registerDerivedLuaClass<SpriteExt>(state, "HealthSprite", "SpriteExt");
+}
+
+void HealthSprite::setSpacing(float spacing) {
+    spacing_ = spacing;
+    for (int i = 0; i < kHeartIcons; ++i) icons_[i]->setX((float(i) - 3.5f) * spacing);
 }
 
 void HealthSprite::setHearts(int count, bool animate) {

@@ -20,6 +20,10 @@ public:
     static constexpr int kHeartIcons = 8;
     // The spacing of a patient's bar: its eight icons span 120 units.
     static constexpr float kPatientSpacing = 120.0f / 7.0f;
+    // The spacing of the bar of a patient waiting in the checkout desk's
+    // queue, whose places stand 120 units apart: its icons span 70 units,
+    // so that the bars of neighbouring places stand clearly apart.
+    static constexpr float kQueueSpacing = 10.0f;
     // A heart flies this long from its launch into the bar; each further
     // heart of one gain starts this much later.
     static constexpr int kFlightTime = 500;
@@ -28,6 +32,10 @@ public:
     // Icon i at x = (i - 3.5) x spacing; all empty, showing 8 hearts.
     explicit HealthSprite(float spacing = 0);
     static void registerLuaClass(Kesh::LuaState* state);
+
+    // Icon i moves to x = (i - 3.5) x spacing.
+    void setSpacing(float spacing);
+    float getSpacing() const { return spacing_; }
 
     // Shows count hearts (at most 9): full icons up to it, the last one
     // big, the others empty, or all golden at 9. With animate, the icons of
@@ -63,6 +71,7 @@ public:
 
 private:
     Kesh::SmartPtr<HeartSprite> icons_[kHeartIcons];
+    float spacing_ = 0;
     int count_ = 8;
     bool warning_ = false;
 };

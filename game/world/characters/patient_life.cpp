@@ -141,7 +141,13 @@ bool Patient::hasStepLeft() const {
 
 void Patient::onStateChanged(const utf8string& state, const utf8string& old) {
     Character::onStateChanged(state, old);
-    if (healthSprite_) healthSprite_->stopWarning();
+    if (healthSprite_) {
+        healthSprite_->stopWarning();
+        // In the checkout desk's queue the bars of neighbouring places
+        // stand close: each is drawn narrower.
+        healthSprite_->setSpacing(state == kWaitingAtCheckout ? HealthSprite::kQueueSpacing
+                                                               : HealthSprite::kPatientSpacing);
+    }
     const std::shared_ptr<Challenge> challenge = patientChallenge();
     if (state == kUnassigned) {
         onUnassigned();

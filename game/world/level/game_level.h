@@ -170,11 +170,16 @@ public:
     // The clock's pointer turns once over the shift; in its last 15 % the
     // clock frame blinks, faster and faster.
     void updateClock();
-    // Presents a new thing at point (in the layers' space): a picture that
-    // pops up with the text of the id (each "%s" the amount) and particles,
-    // chained after `after` (else on the animation root). The handle to
-    // chain the next one on: a pause of 600 ms. Nothing is shown for an
-    // unknown or empty text id, and after is given back.
+    // Presents a new thing at point (in the layers' space): a picture (the
+    // badge, named "unlock") that pops up with the text of the id (each
+    // "%s" the amount) and particles, chained after `after` (else on the
+    // animation root). The handle to chain the next one on: a pause of 600
+    // ms. At its full size the badge lies whole in the window and below the
+    // challenge's round button and its track while the bar shows, moved
+    // there when it would reach over them; one that would cover the badge
+    // of the handle it is chained on starts only once that one is gone
+    // (400 ms later). Nothing is shown for an unknown or empty text id, and
+    // after is given back.
     Kesh::ModifierPtr playUnlockAnimation(const Kesh::PointF& point, const Kesh::utf8string& textId, int amount,
                                           const Kesh::ModifierPtr& after);
     // The shift's number as the bar and the shop show it: a story shift's
@@ -533,6 +538,14 @@ private:
     const ProductEntry* findProduct(const std::string& name) const;
     // count + amount, clamped; restarts the score timer.
     int changed(int count, int64_t amount);
+    // Moves an unlock badge (at its full size, in the HUD layer) whole into
+    // the window and below the challenge's round button and its track while
+    // the bar shows, when it reaches over them; its rectangle on the screen
+    // then.
+    Kesh::NodeBounds placeUnlockBadge(Kesh::Sprite& picture);
+    // The introductions' badges still shown back over the things they
+    // present, each placed at its full size (placeUnlockBadge).
+    void placeIntroductionBadges();
 
     // --- steps of the set-up and the flow ---
     void findHero(const Kesh::LuaVar& setup);
@@ -617,6 +630,18 @@ private:
     Kesh::SmartPtr<Kesh::Sprite> clockPointer_;
     Kesh::SmartPtr<Kesh::Sprite> clockPointerShadow_;
     std::shared_ptr<Kesh::ModifierBlink> clockPulse_;
+    // The handle the last unlock animation gave back, its badge and the
+    // badge's rectangle on the screen at its full size.
+    std::weak_ptr<Kesh::Modifier> lastUnlockHandle_;
+    Kesh::WeakRef<Kesh::Sprite> lastUnlockBadge_;
+    Kesh::NodeBounds lastUnlockBounds_;
+    // The introductions' badges and the things they present, placed again
+    // when the level is arranged anew.
+    struct UnlockBadge {
+        Kesh::WeakRef<Kesh::Sprite> badge;
+        Kesh::WeakRef<SpriteExt> presented;
+    };
+    std::vector<UnlockBadge> unlockBadges_;
     Kesh::SmartPtr<ChallengeBar> challengeBar_;
     Kesh::SmartPtr<Station> enterQueue_;
     Kesh::SmartPtr<Station> checkout_;

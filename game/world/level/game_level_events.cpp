@@ -152,7 +152,10 @@ void GameLevel::showIntroductions() {
         profile->markIntroductionSeen(key);
         recorded = true;
         if (profile->getShift() < 2 || !sprite->isVisible() || !(sprite->color.a > 0.1f)) continue;
+        lastUnlockBadge_ = nullptr;
         handle = playUnlockAnimation(point, sprite->getIntroductionTextId(), 0, handle);
+        // Its badge follows the thing when the level is arranged anew.
+        if (lastUnlockBadge_.alive()) unlockBadges_.push_back({lastUnlockBadge_, WeakRef<SpriteExt>(sprite)});
     }
     // What the player has been shown stays shown, whenever the game ends.
     if (Application* app = Application::instance; recorded && app && app->getPlayerManager())

@@ -341,6 +341,7 @@ void GameLevel::layout() {
         guiDropModifiers(bar_.get());
         bar_->setAlpha(bar_->getTag() != 0 || side ? 1.0f : 0.0f);
     }
+    placeIntroductionBadges();
 }
 
 // --- the clock ------------------------------------------------------------------------------
@@ -374,6 +375,82 @@ void GameLevel::updateClock() {
 
 // --- the unlock animation ---------------------------------------------------------------------
 
+namespace {
+
+// The badge's time on the screen, and the pause before the next one starts.
+constexpr int kUnlockShown = 1000, kUnlockNext = 600;
+// The room the badge leaves below the challenge's round button.
+constexpr float kUnlockBelowButton = 8.0f;
+
+bool boundsMeet(const NodeBounds& a, const NodeBounds& b) {
+    return !a.isEmpty() && !b.isEmpty() && std::min(a.right, b.right) > std::max(a.left, b.left) &&
+           std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
+}
+
+NodeBounds shiftedBounds(NodeBounds b, float dx, float dy) {
+    b.left += dx;
+    b.right += dx;
+    b.top += dy;
+    b.bottom += dy;
+    return b;
+}
+
+}  // namespace
+
+NodeBounds GameLevel::placeUnlockBadge(Sprite& picture) {
+    NodeBounds b = picture.getBoundsRelativeTo(true, nullptr);
+    if (b.isEmpty()) return b;
+    Application* app = Application::instance;
+    const GameWindow* window = app ? app->getWindow().get() : nullptr;
+    const float width = window ? window->getUnitWidth() : 1024.0f;
+    const float height = window ? window->getUnitHeight() : 768.0f;
+    float dx = 0, dy = 0;
+    if (b.left < 0)
+        dx = -b.left;
+    else if (b.right > width)
+        dx = width - b.right;
+    if (b.top < 0)
+        dy = -b.top;
+    else if (b.bottom > height)
+        dy = height - b.bottom;
+    if (challengeBar_ && challengeBar_->isShown()) {
+        NodeBounds button;
+        for (GameNode* part : {static_cast<GameNode*>(challengeBar_->getCircle()),
+                               static_cast<GameNode*>(challengeBar_->getGutter())}) {
+            if (!part || !part->isVisible()) continue;
+            const NodeBounds r = part->getBoundsRelativeTo(true, nullptr);
+            if (r.isEmpty()) continue;
+            button.left = std::min(button.left, r.left);
+            button.top = std::min(button.top, r.top);
+            button.right = std::max(button.right, r.right);
+            button.bottom = std::max(button.bottom, r.bottom);
+        }
+        if (boundsMeet(shiftedBounds(b, dx, dy), button)) dy = button.bottom + kUnlockBelowButton - b.top;
+    }
+    if (dx == 0 && dy == 0) return b;
+    if (GameNode* parent = picture.getParent()) {
+        const PointF from = parent->screenToLocal(b.left, b.top), to = parent->screenToLocal(b.left + dx, b.top + dy);
+        picture.setX(picture.getX() + to.x - from.x);
+        picture.setY(picture.getY() + to.y - from.y);
+    }
+    return shiftedBounds(b, dx, dy);
+}
+
+void GameLevel::placeIntroductionBadges() {
+    std::erase_if(unlockBadges_, [](const UnlockBadge& b) {
+        return !b.badge.alive() || b.badge.getUnchecked()->isObsolete() || !b.presented.alive();
+    });
+    for (const UnlockBadge& b : unlockBadges_) {
+        Sprite* badge = b.badge.getUnchecked();
+        const float scaleX = badge->scaleX, scaleY = badge->scaleY;
+        badge->setPosition(introductionPoint(b.presented.getUnchecked()));
+        badge->setScale(1.0f);
+        placeUnlockBadge(*badge);
+        badge->setScaleX(scaleX);
+        badge->setScaleY(scaleY);
+    }
+}
+
 ModifierPtr GameLevel::playUnlockAnimation(const PointF& point, const utf8string& textId, int amount,
                                            const ModifierPtr& after) {
     DataManager* texts = guiTexts();
@@ -382,9 +459,9 @@ ModifierPtr GameLevel::playUnlockAnimation(const PointF& point, const utf8string
     if (!parent) return after;
 
     SmartPtr<Sprite> picture(new Sprite(point.x, point.y, guiImage("unlock_animaton:game")));
+    picture->setName("unlock");
     picture->setAnchorMode(AnchorCenter);
     picture->setAlpha(0.0f);
-    picture->setScale(0.0f);
     if (hudLayer_) hudLayer_->addChild(picture.get());
 
     SmartPtr<Label> label(new Label(0, 0));
@@ -408,15 +485,21 @@ ModifierPtr GameLevel::playUnlockAnimation(const PointF& point, const utf8string
     label->setText(text);
     label->setPosition(PointF(picture->getLocalCenterX(), picture->getLocalCenterY()));
     picture->addChild(label.get());
+    // Placed at its full size, then shrunk to nothing until it pops up.
+    const NodeBounds shown = hudLayer_ ? placeUnlockBadge(*picture) : NodeBounds();
+    picture->setScale(0.0f);
+    ModifierPtr start = parent;
+    if (after && after == lastUnlockHandle_.lock() && boundsMeet(shown, lastUnlockBounds_))
+        start = after->add(ModifierDelay::create(kUnlockShown - kUnlockNext));
 
     SmartPtr<ParticleEffect> particles(
         new ParticleEffect(ParticleEffect::findLibrary("effects:particles"), utf8string("unlocked_level_item")));
-    particles->setPosition(point);
+    particles->setPosition(picture->getPosition());
     particles->setAlpha(0.0f);
     if (topLayer_) topLayer_->addChild(particles.get());
 
     const WeakRef<ParticleEffect> weakParticles(particles.get());
-    ModifierPtr step = guiChain(parent, ModifierFunction::createDetached([weakParticles] {
+    ModifierPtr step = guiChain(start, ModifierFunction::createDetached([weakParticles] {
         if (SmartPtr<ParticleEffect> effect = weakParticles.lock()) effect->play();
     }));
     const ModifierPtr popIn = ModifierScale::create(picture.get(), 1.0f, 300);
@@ -430,5 +513,9 @@ ModifierPtr GameLevel::playUnlockAnimation(const PointF& point, const utf8string
     step = shrink->add(makeModifierObsolete(picture.get()));
     step = step->add(ModifierAlpha::create(particles.get(), 0.0f, 600));
     step->add(makeModifierObsolete(particles.get()));
-    return parent->add(ModifierDelay::create(600));
+    const ModifierPtr handle = start->add(ModifierDelay::create(kUnlockNext));
+    lastUnlockHandle_ = handle;
+    lastUnlockBadge_ = picture;
+    lastUnlockBounds_ = shown;
+    return handle;
 }

@@ -127,6 +127,11 @@ TEST_F(HealthSpriteTest, IconsSpanTheBarAboveTheRoomAndScriptBarsStackThem) {
         EXPECT_NEAR(b->getIcon(i)->getX(), (i - 3.5f) * 120.0f / 7.0f, 1e-4) << i;
     EXPECT_NEAR(b->getIcon(7)->getX() - b->getIcon(0)->getX(), 120.0f, 1e-4);
     EXPECT_EQ(b->getWorldFloor(), 2000.0f);
+    // Drawn narrower, about the same middle, whatever it shows.
+    b->setHearts(3, false);
+    b->setSpacing(10.0f);
+    for (int i = 0; i < HealthSprite::kHeartIcons; ++i) EXPECT_NEAR(b->getIcon(i)->getX(), (i - 3.5f) * 10.0f, 1e-4) << i;
+    EXPECT_EQ(b->getIcon(2)->getY(), -6.0f) << "the big heart stays raised";
     SmartPtr<HealthSprite> scripted = app.registry().createFromTable<HealthSprite>(run("return { class = 'HealthSprite' }"));
     ASSERT_TRUE(scripted);
     for (int i = 0; i < HealthSprite::kHeartIcons; ++i) EXPECT_EQ(scripted->getIcon(i)->getX(), 0.0f) << i;

@@ -236,9 +236,17 @@ TEST_F(PatientLifeTest, WithAutoCheckoutAPatientWithNothingLeftWalksToTheDeskWhe
     bob->tick(16);
     EXPECT_EQ(bob->getState(), "unassigned") << "the desk is full";
     EXPECT_EQ(tasksOf(*level, bob), "");
-    // Collapsing the desk's queue makes it wait there.
+    // Collapsing the desk's queue makes it wait there, its hearts bar
+    // narrower than the desk's places are apart (120 units), and as wide
+    // as before once it leaves.
+    HealthSprite* hearts = ann->getHealthSprite();
+    auto span = [hearts] { return hearts->getIcon(7)->getX() - hearts->getIcon(0)->getX(); };
+    EXPECT_FLOAT_EQ(span(), 120.0f) << "walking to the desk";
     EXPECT_FALSE(ann->collapseQueue());
     EXPECT_EQ(ann->getState(), "waiting at checkout");
+    EXPECT_FLOAT_EQ(span(), 70.0f);
+    ann->setState("leaving");
+    EXPECT_FLOAT_EQ(span(), 120.0f);
 }
 
 TEST_F(PatientLifeTest, TheQuickAssignBonusComesOnceWithinTheWindowWhichStandsStillInStoriesAndMinigames) {

@@ -49,7 +49,7 @@ protected:
     static std::vector<float> introduced(GameLevel& level) {
         std::vector<float> xs;
         for (GameNode* child = level.getHudLayer()->getFirstChild(); child; child = child->getNextSibling())
-            if (child->getName().empty() && dynamic_cast<Label*>(child->getFirstChild())) xs.push_back(child->getX());
+            if (child->getName() == "unlock" && dynamic_cast<Label*>(child->getFirstChild())) xs.push_back(child->getX());
         return xs;
     }
 };

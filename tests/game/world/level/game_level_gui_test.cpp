@@ -479,7 +479,7 @@ TEST_F(GameLevelGuiTest, TheUnlockAnimationPopsUpItsTextAndChainsTheNextOne) {
     auto pictures = [layer] {
         std::vector<Sprite*> list;
         for (GameNode* child = layer->getFirstChild(); child; child = child->getNextSibling())
-            if (child->getName().empty() && child->getFirstChild() && dynamic_cast<Label*>(child->getFirstChild()))
+            if (child->getName() == "unlock" && child->getFirstChild() && dynamic_cast<Label*>(child->getFirstChild()))
                 list.push_back(static_cast<Sprite*>(child));
         return list;
     };
@@ -488,6 +488,7 @@ TEST_F(GameLevelGuiTest, TheUnlockAnimationPopsUpItsTextAndChainsTheNextOne) {
     EXPECT_EQ(level->playUnlockAnimation(PointF(10, 10), "NO_SUCH_TEXT", 1, nullptr), nullptr);
     EXPECT_TRUE(pictures().empty());
 
+    // (Pictures without a size here: none covers another.)
     ModifierPtr handle;
     for (int i = 0; i < 3; ++i) handle = level->playUnlockAnimation(PointF(100, 100), "GOT", 1200, handle);
     const std::vector<Sprite*> shown = pictures();
