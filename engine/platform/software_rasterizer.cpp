@@ -945,7 +945,7 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
         // the next at every pixel, as the general path finds them (from
         // the fixed-point steps, or from u stepped in floats), then the
         // pixels.
-        constexpr int kChunk = 256;
+        constexpr int kChunk = 1024;
         alignas(16) float us[kChunk + 4];
         alignas(16) int32_t xs[kChunk + 4];
         alignas(16) int32_t fxs[kChunk + 4];

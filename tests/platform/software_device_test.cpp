@@ -691,7 +691,7 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
     }
 }
 
-// Rows longer than the quick spans' pieces of 256 pixels, from a wide
+// Rows longer than the quick spans' pieces of 1024 pixels, from a wide
 // texture shrunk and stretched (in fixed-point and in float steps) over
 // runs of one colour, clear runs, gradients and short stripes: every byte
 // of the target is the same on the quick spans and on the general path.
@@ -745,20 +745,26 @@ TEST_F(DeviceTest, LongQuickSpansDrawExactlyTheGeneralPathsPixels) {
         {"shrunk and flipped", FilterLinear, {2.5f, 0, 703.25f, 4, 0xFFFFFFFFu, 1 - in, 0.3f, in, 0.6f}, normal,
          false},
         {"flipped, fixed-point steps", FilterLinear, {3, 0, 515, 4, 0xFFFFFFFFu, 1, 0.25f, 0, 0.5f}, normal, true},
+        // Across pieces: 1024 texels on 2048 pixels, on 1300 in float steps.
+        {"stretched over pieces, fixed-point steps", FilterLinear, {-100, 0, 1948, 4, 0xFFFFFFFFu, 0, 0.25f, 1, 0.5f},
+         normal, false},
+        {"stretched over pieces, float steps", FilterLinear, {1.5f, 0, 1301.75f, 4, 0xC0FFFFFFu, in, 0.3f, 1 - in, 0.6f},
+         normal, true},
+        {"flipped over pieces", FilterLinear, {0.25f, 0, 1320, 4, 0xFFFFFFFFu, 1 - in, 0.7f, in, 0.2f}, normal, false},
     };
     for (const Case& c : cases) {
         const Comparison r = compareQuickAndGeneral(
             c.opaqueTarget,
             [&] {
                 textured(t, FilterPoint, AddressClamp);
-                drawQuads({{0, 0, 704, 4, 0xFFFFFFFFu, 0.9f, 0.1f, 0.1f, 0.9f}});
+                drawQuads({{0, 0, 1320, 4, 0xFFFFFFFFu, 0.9f, 0.1f, 0.1f, 0.9f}});
             },
             [&] {
                 textured(t, c.filter, AddressClamp);
                 setBlend(c.blend);
                 drawQuads({c.quad});
             },
-            704, 4);
+            1320, 4);
         EXPECT_NE(r.general, r.background) << c.name << ": the quad is drawn";
         EXPECT_EQ(r.differs(), "") << c.name;
     }
