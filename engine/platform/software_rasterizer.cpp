@@ -505,6 +505,44 @@ void setAlpha(uint32_t* dst, int n, uint32_t bits) {
     for (; i < n; ++i) dst[i] |= bits;
 }
 
+#if defined(KESH_WIDE_FILL)
+// Four pixels in 16-bit lanes blended over: (share + d (255 - sa)) / 255.
+[[gnu::target("avx2")]] inline __m256i sourceOverLanes(__m256i d16, __m256i share, __m256i inverse) {
+    return _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_add_epi16(share, _mm256_mullo_epi16(d16, inverse)), _mm256_set1_epi16(short(0x8081))),
+        7);
+}
+
+// The quick "source over" of fillSpan eight pixels at a time, for a source
+// s with alpha 1 to 254 (the same integers as sourceOver4: the source's
+// share s sa + 127 is worked out once); the pixels past the last eight are
+// left to the caller. Returns how many pixels it blended.
+[[gnu::target("avx2")]] int sourceOverRowWide(uint32_t s, uint32_t* dst, int n, uint32_t targetAlpha) {
+    const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(targetAlpha));
+    const __m256i s16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(s)), zero);
+    const __m256i a = _mm256_set1_epi16(short(s >> 24)), inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    const __m256i share = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_set1_epi16(127));
+    __m256i lastTargets = zero, lastResults = zero;
+    bool blended = false;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_or_si256(_mm256_loadu_si256(at), alpha);
+        // Eight target pixels as the last eight: their results as those.
+        if (!blended || _mm256_movemask_epi8(_mm256_cmpeq_epi32(d, lastTargets)) != -1) {
+            lastTargets = d;
+            lastResults = _mm256_or_si256(
+                _mm256_packus_epi16(sourceOverLanes(_mm256_unpacklo_epi8(d, zero), share, inverse),
+                                    sourceOverLanes(_mm256_unpackhi_epi8(d, zero), share, inverse)),
+                alpha);
+            blended = true;
+        }
+        _mm256_storeu_si256(at, lastResults);
+    }
+    return i;
+}
+#endif
+
 // n pixels of a 32-bit target given the shaded colour s, as the general
 // path writes them: blended with what is there (a run of equal target
 // pixels gives equal results, so each is blended once; "source over"
@@ -533,6 +571,9 @@ void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
         __m128i lastTargets = _mm_setzero_si128(), lastResults = _mm_setzero_si128();
         bool blended = false;
         int i = 0;
+#if defined(KESH_WIDE_FILL)
+        if (kWideFill && n >= 8) i = sourceOverRowWide(s, dst, n, targetAlpha);
+#endif
         for (; i + 4 <= n; i += 4) {
             __m128i* at = reinterpret_cast<__m128i*>(dst + i);
             const __m128i d = _mm_or_si128(_mm_loadu_si128(at), alpha);
