@@ -505,6 +505,44 @@ void setAlpha(uint32_t* dst, int n, uint32_t bits) {
     for (; i < n; ++i) dst[i] |= bits;
 }
 
+#if defined(KESH_WIDE_FILL)
+// Four pixels in 16-bit lanes blended over: (share + d (255 - sa)) / 255.
+[[gnu::target("avx2")]] inline __m256i sourceOverLanes(__m256i d16, __m256i share, __m256i inverse) {
+    return _mm256_srli_epi16(
+        _mm256_mulhi_epu16(_mm256_add_epi16(share, _mm256_mullo_epi16(d16, inverse)), _mm256_set1_epi16(short(0x8081))),
+        7);
+}
+
+// The quick "source over" of fillSpan eight pixels at a time, for a source
+// s with alpha 1 to 254 (the same integers as sourceOver4: the source's
+// share s sa + 127 is worked out once); the pixels past the last eight are
+// left to the caller. Returns how many pixels it blended.
+[[gnu::target("avx2")]] int sourceOverRowWide(uint32_t s, uint32_t* dst, int n, uint32_t targetAlpha) {
+    const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(targetAlpha));
+    const __m256i s16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(s)), zero);
+    const __m256i a = _mm256_set1_epi16(short(s >> 24)), inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    const __m256i share = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_set1_epi16(127));
+    __m256i lastTargets = zero, lastResults = zero;
+    bool blended = false;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_or_si256(_mm256_loadu_si256(at), alpha);
+        // Eight target pixels as the last eight: their results as those.
+        if (!blended || _mm256_movemask_epi8(_mm256_cmpeq_epi32(d, lastTargets)) != -1) {
+            lastTargets = d;
+            lastResults = _mm256_or_si256(
+                _mm256_packus_epi16(sourceOverLanes(_mm256_unpacklo_epi8(d, zero), share, inverse),
+                                    sourceOverLanes(_mm256_unpackhi_epi8(d, zero), share, inverse)),
+                alpha);
+            blended = true;
+        }
+        _mm256_storeu_si256(at, lastResults);
+    }
+    return i;
+}
+#endif
+
 // n pixels of a 32-bit target given the shaded colour s, as the general
 // path writes them: blended with what is there (a run of equal target
 // pixels gives equal results, so each is blended once; "source over"
@@ -533,6 +571,9 @@ void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
         __m128i lastTargets = _mm_setzero_si128(), lastResults = _mm_setzero_si128();
         bool blended = false;
         int i = 0;
+#if defined(KESH_WIDE_FILL)
+        if (kWideFill && n >= 8) i = sourceOverRowWide(s, dst, n, targetAlpha);
+#endif
         for (; i + 4 <= n; i += 4) {
             __m128i* at = reinterpret_cast<__m128i*>(dst + i);
             const __m128i d = _mm_or_si128(_mm_loadu_si128(at), alpha);
@@ -579,44 +620,113 @@ int addressFast(int i, int n, uint32_t mode) {
     return unsigned(i) < unsigned(n) ? i : Sampler::address(i, n, mode);
 }
 
-// The first column from x on (below limit) whose texel in r0 or, when
-// there is one, in r1, masked, is not value; limit when there is none.
-int matchingUp(const uint32_t* r0, const uint32_t* r1, int x, int limit, uint32_t mask, uint32_t value) {
+// The first column from x on (below limit) whose texel in r0, masked, is
+// not value0, or in r1, when there is one, not value1; limit when there is
+// none.
+int matchingUp(const uint32_t* r0, const uint32_t* r1, int x, int limit, uint32_t mask, uint32_t value0,
+               uint32_t value1) {
 #if defined(__SSE2__)
-    const __m128i m = _mm_set1_epi32(int(mask)), v = _mm_set1_epi32(int(value));
-    auto matches = [&](const uint32_t* r) {
+    const __m128i m = _mm_set1_epi32(int(mask)), v0 = _mm_set1_epi32(int(value0)), v1 = _mm_set1_epi32(int(value1));
+    auto matches = [&](const uint32_t* r, __m128i v) {
         return _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x)), m), v);
     };
     for (; x + 4 <= limit; x += 4) {
-        __m128i all = matches(r0);
-        if (r1) all = _mm_and_si128(all, matches(r1));
+        __m128i all = matches(r0, v0);
+        if (r1) all = _mm_and_si128(all, matches(r1, v1));
         const int bits = _mm_movemask_epi8(all);
         if (bits != 0xFFFF) return x + __builtin_ctz(unsigned(~bits)) / 4;
     }
 #endif
     for (; x < limit; ++x)
-        if ((r0[x] & mask) != value || (r1 && (r1[x] & mask) != value)) return x;
+        if ((r0[x] & mask) != value0 || (r1 && (r1[x] & mask) != value1)) return x;
     return limit;
 }
 
 // The smallest column s from limit up to x + 1 such that every texel of
-// the columns s to x in r0 and, when there is one, r1, masked, is value.
-int matchingDown(const uint32_t* r0, const uint32_t* r1, int x, int limit, uint32_t mask, uint32_t value) {
+// the columns s to x in r0, masked, is value0, and in r1, when there is
+// one, value1.
+int matchingDown(const uint32_t* r0, const uint32_t* r1, int x, int limit, uint32_t mask, uint32_t value0,
+                 uint32_t value1) {
 #if defined(__SSE2__)
-    const __m128i m = _mm_set1_epi32(int(mask)), v = _mm_set1_epi32(int(value));
-    auto matches = [&](const uint32_t* r) {
+    const __m128i m = _mm_set1_epi32(int(mask)), v0 = _mm_set1_epi32(int(value0)), v1 = _mm_set1_epi32(int(value1));
+    auto matches = [&](const uint32_t* r, __m128i v) {
         return _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x - 3)), m), v);
     };
     for (; x - 3 >= limit; x -= 4) {
-        __m128i all = matches(r0);
-        if (r1) all = _mm_and_si128(all, matches(r1));
+        __m128i all = matches(r0, v0);
+        if (r1) all = _mm_and_si128(all, matches(r1, v1));
         const int bits = _mm_movemask_epi8(all);
         if (bits != 0xFFFF) return x - 3 + (31 - __builtin_clz(unsigned(~bits) & 0xFFFFu)) / 4 + 1;
     }
 #endif
     for (; x >= limit; --x)
-        if ((r0[x] & mask) != value || (r1 && (r1[x] & mask) != value)) return x + 1;
+        if ((r0[x] & mask) != value0 || (r1 && (r1[x] & mask) != value1)) return x + 1;
     return limit;
+}
+
+// 2^e as a double, for e well inside the double range.
+double powerOfTwo(int e) {
+    const uint64_t bits = uint64_t(1023 + e) << 52;
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+// The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as a
+// float sum rounds), handed on as they are worked out; returns the next
+// one. Every float of a binade [2^e, 2^(e+1)) is a whole multiple of its
+// spacing g, and a sum that stays inside the binade rounds d to the same
+// multiple of g each time (unless d lies halfway between two multiples,
+// which rounds to even): there the values run in whole steps of g, and a
+// run of them, the k-th value to the (k + len - 1)-th, goes to
+// run(k, m0, s, len, biased) as the whole numbers m0 + j s times
+// g = 2^(biased - 150). A sum that leaves the binade is made as a float
+// sum, and so is every sum of values below the normal range or not above
+// 0: each such value goes to one(k, value).
+template <class Run, class One>
+float walkSteps(float u, float d, int n, Run&& run, One&& one) {
+    constexpr int64_t kLow = int64_t(1) << 23, kHigh = int64_t(1) << 24;
+    // Runs shorter than this are added up one value at a time.
+    constexpr int kShortest = 16;
+    int k = 0;
+    while (k < n) {
+        uint32_t bits;
+        std::memcpy(&bits, &u, 4);
+        // u = m0 g with g = 2^(biased - 150), for a normal u above 0 (the
+        // sign bit clear).
+        const int biased = int(bits >> 23);
+        int len = 0;
+        int64_t m0 = 0, s = 0;
+        if (biased >= 1 && biased <= 254 && d - d == 0.0f) {
+            m0 = int64_t(bits & 0x7FFFFFu) | kLow;
+            // d over g, exactly.
+            const double q = double(d) * powerOfTwo(150 - biased);
+            if (std::fabs(q) < double(kLow)) {
+                const int64_t whole = int64_t(q);
+                const double fraction = q - double(whole);
+                if (std::fabs(fraction) != 0.5) {
+                    s = whole + (fraction > 0.5) - (fraction < -0.5);
+                    // The values m0 + j s strictly inside (2^23, 2^24)
+                    // come from sums inside the binade.
+                    int64_t more = n - k - 1;
+                    if (s > 0) more = std::min(more, (kHigh - 1 - m0) / s);
+                    if (s < 0) more = std::min(more, (m0 - kLow - 1) / -s);
+                    // Below 2^e the spacing halves: a sum there rounds on
+                    // the finer grid.
+                    if (s == 0 && d < 0 && m0 == kLow) more = 0;
+                    len = int(more) + 1;
+                }
+            }
+        }
+        if (len < kShortest) {
+            for (const int last = k + std::max(len, 1); k < last; ++k, u += d) one(k, u);
+            continue;
+        }
+        run(k, m0, s, len, biased);
+        k += len;
+        u = float(m0 + int64_t(len - 1) * s) * float(powerOfTwo(biased - 150)) + d;
+    }
+    return u;
 }
 
 // Sampler::linearTap over w texels for n coordinates, into the columns xs
@@ -652,6 +762,59 @@ void linearTaps(float* us, int n, int w, int32_t* xs, int32_t* fxs) {
 #endif
     for (int k = 1; k + 1 < n; ++k) tap(k);
 }
+
+}  // namespace
+
+float linearTapsAlong(float u, float d, int n, int w, float* us, int32_t* xs, int32_t* fxs) {
+    // A texture width of 2^p: a coordinate m g times w is exact, and so is
+    // that less a half, m - 2^(q-1) in steps of 2^-q (q = 150 - biased - p),
+    // while the steps are no coarser than a half: the column is its whole
+    // part and the weight its next 8 bits, worked out in integers.
+    const int p = w > 0 && (w & (w - 1)) == 0 ? std::countr_zero(unsigned(w)) : -1;
+    if (p < 0) {
+        const float next = stepFloats(u, d, n, us);
+        linearTaps(us, n, w, xs, fxs);
+        return next;
+    }
+    auto one = [&](int k, float value) {
+        int x0;
+        uint32_t fx;
+        Sampler::linearTap(value, w, &x0, &fx);
+        xs[k] = x0;
+        fxs[k] = int32_t(fx);
+    };
+    return walkSteps(
+        u, d, n,
+        [&](int k, int64_t m0, int64_t s, int len, int biased) {
+            const int q = 150 - biased - p;
+            if (q < 1 || q > 30) {
+                const float scale = float(powerOfTwo(biased - 150));
+                for (int j = 0; j < len; ++j) one(k + j, float(m0 + j * s) * scale);
+                return;
+            }
+            const int64_t first = m0 - (int64_t(1) << (q - 1));
+#if defined(__SSE2__)
+            __m128i f = _mm_setr_epi32(int(first), int(first + s), int(first + 2 * s), int(first + 3 * s));
+            const __m128i step4 = _mm_set1_epi32(int(4 * s)), byte = _mm_set1_epi32(255);
+            const __m128i whole = _mm_cvtsi32_si128(q);
+            const __m128i up = _mm_cvtsi32_si128(q >= 8 ? 0 : 8 - q), down = _mm_cvtsi32_si128(q >= 8 ? q - 8 : 0);
+            for (int j = 0; j < len; j += 4, f = _mm_add_epi32(f, step4)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(xs + k + j), _mm_sra_epi32(f, whole));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(fxs + k + j),
+                                 _mm_and_si128(_mm_sra_epi32(_mm_sll_epi32(f, up), down), byte));
+            }
+#else
+            for (int j = 0; j < len; ++j) {
+                const int64_t f = first + j * s;
+                xs[k + j] = int32_t(f >> q);
+                fxs[k + j] = int32_t(q >= 8 ? f >> (q - 8) : f << (8 - q)) & 255;
+            }
+#endif
+        },
+        one);
+}
+
+namespace {
 
 template <SpanSampling S, SpanBlend B>
 void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, float u, float v, float udx,
@@ -727,12 +890,15 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
             put(i, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(t, t))));
         } else {
             if (!white) t = divideBy255(_mm_add_epi16(_mm_mullo_epi16(t, diffuse16), _mm_set1_epi16(127)));
-            if (_mm_extract_epi16(t, 3) == 0) {
+            const int alpha = _mm_extract_epi16(t, 3);
+            if (alpha == 0) {
                 // A transparent source leaves the target as it was.
                 dst[i] |= targetAlpha;
                 return;
             }
-            dst[i] = sourceOver16(t, dst[i]) | targetAlpha;
+            // An opaque one takes its place.
+            dst[i] = (alpha == 255 ? uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(t, t))) : sourceOver16(t, dst[i])) |
+                     targetAlpha;
         }
     };
 #endif
@@ -820,7 +986,7 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
         // the next at every pixel, as the general path finds them (from
         // the fixed-point steps, or from u stepped in floats), then the
         // pixels.
-        constexpr int kChunk = 256;
+        constexpr int kChunk = 1024;
         alignas(16) float us[kChunk + 4];
         alignas(16) int32_t xs[kChunk + 4];
         alignas(16) int32_t fxs[kChunk + 4];
@@ -836,8 +1002,7 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
                     fxs[k] = int32_t(f >> (shift - 8)) & 255;
                 }
             } else {
-                u = stepFloats(u, udx, m, us);
-                linearTaps(us, m, w, xs, fxs);
+                u = linearTapsAlong(u, udx, m, w, us, xs, fxs);
             }
             // The first and the last pixel bound the columns read.
             const int low = std::min(xs[0], xs[m - 1]), high = std::max(xs[0], xs[m - 1]) + 1;
@@ -848,28 +1013,30 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
             // The lower row only where it weighs anything.
             const uint32_t* below = fy ? row1 : nullptr;
             // The end of the run of pixels from k on whose two columns hold
-            // texels that match (masked) value in the rows read: pixel by
-            // pixel for a while, then column by column.
-            auto runOfPixels = [&](int k, uint32_t mask, uint32_t value) {
-                const uint64_t masks = uint64_t(mask) * 0x100000001ull, values = uint64_t(value) * 0x100000001ull;
+            // texels that match (masked) value0 in the upper row read and
+            // value1 in the lower one: pixel by pixel for a while, then
+            // column by column.
+            auto runOfPixels = [&](int k, uint32_t mask, uint32_t value0, uint32_t value1) {
+                const uint64_t masks = uint64_t(mask) * 0x100000001ull;
+                const uint64_t values0 = uint64_t(value0) * 0x100000001ull, values1 = uint64_t(value1) * 0x100000001ull;
                 int e = k + 1;
-                for (const int stop = std::min(m, k + 16); e < stop; ++e) {
+                for (const int stop = std::min(m, k + 4); e < stop; ++e) {
                     uint64_t t;
                     std::memcpy(&t, row0 + xs[e], 8);
-                    if ((t & masks) != values) return e;
+                    if ((t & masks) != values0) return e;
                     if (below) {
                         std::memcpy(&t, below + xs[e], 8);
-                        if ((t & masks) != values) return e;
+                        if ((t & masks) != values1) return e;
                     }
                 }
                 if (e == m) return e;
                 // The columns beyond pixel e - 1's that match, and the
                 // pixels whose two columns lie among them.
                 if (growing) {
-                    const int end = matchingUp(row0, below, xs[e - 1] + 2, high + 1, mask, value);
+                    const int end = matchingUp(row0, below, xs[e - 1] + 2, high + 1, mask, value0, value1);
                     return int(std::partition_point(xs + e, xs + m, [&](int32_t x) { return x + 1 < end; }) - xs);
                 }
-                const int start = matchingDown(row0, below, xs[e - 1] - 1, low, mask, value);
+                const int start = matchingDown(row0, below, xs[e - 1] - 1, low, mask, value0, value1);
                 return int(std::partition_point(xs + e, xs + m, [&](int32_t x) { return x >= start; }) - xs);
             };
             for (int k = 0; k < m;) {
@@ -885,7 +1052,7 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
                 const uint64_t same = (top & 0xFFFFFFFFu) * 0x100000001ull;
                 if (top == same && bottom == same) {
                     const uint32_t c = uint32_t(same);
-                    const int e = runOfPixels(k, 0xFFFFFFFFu, c);
+                    const int e = runOfPixels(k, 0xFFFFFFFFu, c, c);
                     fillSpan(p, white ? c : modulate(c, diffuse), dst + c0 + k, e - k);
                     k = e;
                     continue;
@@ -894,11 +1061,25 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
                     // Four clear texels give a clear sample, which leaves
                     // the target as it was.
                     if (((top | bottom) & 0xFF000000FF000000ull) == 0) {
-                        const int e = runOfPixels(k, 0xFF000000u, 0);
+                        const int e = runOfPixels(k, 0xFF000000u, 0, 0);
                         setAlpha(dst + c0 + k, e - k, targetAlpha);
                         k = e;
                         continue;
                     }
+                }
+                // Two texels of one colour above two of another give the
+                // same sample whatever the weight across (a picture whose
+                // rows are each one colour, a horizontal edge): a run of
+                // such pixels is that sample, weighed once, then filled or
+                // blended as above.
+                const uint64_t sameBelow = (bottom & 0xFFFFFFFFu) * 0x100000001ull;
+                if (top == same && bottom == sameBelow) {
+                    const int e = runOfPixels(k, 0xFFFFFFFFu, uint32_t(same), uint32_t(sameBelow));
+                    const uint32_t c =
+                        bilinearQuick(uint32_t(same), uint32_t(same), uint32_t(sameBelow), uint32_t(sameBelow), 0, fy);
+                    fillSpan(p, white ? c : modulate(c, diffuse), dst + c0 + k, e - k);
+                    k = e;
+                    continue;
                 }
 #if defined(__SSE2__)
                 const __m128i zero = _mm_setzero_si128();
@@ -1308,74 +1489,22 @@ size_t SampleCache::pixelsKept() const { return impl_->pixels; }
 size_t SampleCache::spritesKnown() const { return impl_->known(); }
 uint64_t SampleCache::reuses() const { return impl_->reuses; }
 
-// The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as
-// a float sum rounds) into out, which holds n + 3; returns the next one.
-// Every float of a binade [2^e, 2^(e+1)) is a whole multiple of its
-// spacing g, and a sum that stays inside the binade rounds d to the same
-// multiple of g each time (unless d lies halfway between two multiples,
-// which rounds to even): there the values run in whole steps of g, worked
-// out in integers four at a time. A sum that leaves the binade is made as
-// a float sum, and so is every sum of values below the normal range or not
-// above 0.
 float stepFloats(float u, float d, int n, float* out) {
-    constexpr int64_t kLow = int64_t(1) << 23, kHigh = int64_t(1) << 24;
-    // Runs shorter than this are added up one value at a time.
-    constexpr int kShortest = 16;
-    // 2^e as a double, for e well inside the double range.
-    auto power = [](int e) {
-        const uint64_t bits = uint64_t(1023 + e) << 52;
-        double v;
-        std::memcpy(&v, &bits, 8);
-        return v;
-    };
-    int k = 0;
-    while (k < n) {
-        uint32_t bits;
-        std::memcpy(&bits, &u, 4);
-        // u = m0 g with g = 2^(biased - 150), for a normal u above 0 (the
-        // sign bit clear).
-        const int biased = int(bits >> 23);
-        int len = 0;
-        int64_t m0 = 0, s = 0;
-        if (biased >= 1 && biased <= 254 && d - d == 0.0f) {
-            m0 = int64_t(bits & 0x7FFFFFu) | kLow;
-            // d over g, exactly.
-            const double q = double(d) * power(150 - biased);
-            if (std::fabs(q) < double(kLow)) {
-                const int64_t whole = int64_t(q);
-                const double fraction = q - double(whole);
-                if (std::fabs(fraction) != 0.5) {
-                    s = whole + (fraction > 0.5) - (fraction < -0.5);
-                    // The values m0 + j s strictly inside (2^23, 2^24)
-                    // come from sums inside the binade.
-                    int64_t more = n - k - 1;
-                    if (s > 0) more = std::min(more, (kHigh - 1 - m0) / s);
-                    if (s < 0) more = std::min(more, (m0 - kLow - 1) / -s);
-                    // Below 2^e the spacing halves: a sum there rounds on
-                    // the finer grid.
-                    if (s == 0 && d < 0 && m0 == kLow) more = 0;
-                    len = int(more) + 1;
-                }
-            }
-        }
-        if (len < kShortest) {
-            for (const int last = k + std::max(len, 1); k < last; ++k, u += d) out[k] = u;
-            continue;
-        }
-        const float scale = float(power(biased - 150));
+    return walkSteps(
+        u, d, n,
+        [&](int k, int64_t m0, int64_t s, int len, int biased) {
+            const float scale = float(powerOfTwo(biased - 150));
 #if defined(__SSE2__)
-        __m128i m = _mm_setr_epi32(int(m0), int(m0 + s), int(m0 + 2 * s), int(m0 + 3 * s));
-        const __m128i step4 = _mm_set1_epi32(int(4 * s));
-        const __m128 scale4 = _mm_set1_ps(scale);
-        for (int j = 0; j < len; j += 4, m = _mm_add_epi32(m, step4))
-            _mm_storeu_ps(out + k + j, _mm_mul_ps(_mm_cvtepi32_ps(m), scale4));
+            __m128i m = _mm_setr_epi32(int(m0), int(m0 + s), int(m0 + 2 * s), int(m0 + 3 * s));
+            const __m128i step4 = _mm_set1_epi32(int(4 * s));
+            const __m128 scale4 = _mm_set1_ps(scale);
+            for (int j = 0; j < len; j += 4, m = _mm_add_epi32(m, step4))
+                _mm_storeu_ps(out + k + j, _mm_mul_ps(_mm_cvtepi32_ps(m), scale4));
 #else
-        for (int j = 0; j < len; ++j) out[k + j] = float(m0 + j * s) * scale;
+            for (int j = 0; j < len; ++j) out[k + j] = float(m0 + j * s) * scale;
 #endif
-        k += len;
-        u = out[k - 1] + d;
-    }
-    return u;
+        },
+        [&](int k, float value) { out[k] = value; });
 }
 
 // std::round (halves away from zero) for |x| <= 2^27, without the

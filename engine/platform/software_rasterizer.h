@@ -134,6 +134,12 @@ float roundNear(float x);
 // float sum rounds: the texture coordinates the rasterizer steps along a
 // row) into out, which holds n + 3 floats; returns the next one.
 float stepFloats(float u, float d, int n, float* out);
+// The linear taps over a texture w texels wide of the n coordinates
+// stepFloats gives: at each, the texel at or before u w - 0.5 (xs) and
+// the weight of the next one, 0 to 255 (fxs), as a linear sample takes
+// them. us, xs and fxs hold n + 4 each (us is room to work in); returns the
+// next coordinate.
+float linearTapsAlong(float u, float d, int n, int w, float* us, int32_t* xs, int32_t* fxs);
 
 // Draws the pixel (x, y), which lies inside the target.
 void plot(const Pipeline& p, int x, int y, uint32_t diffuse, float u, float v);

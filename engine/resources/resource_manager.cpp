@@ -228,14 +228,27 @@ void ResourceManager::decodeResourceAhead(const std::shared_ptr<ResourceObject>&
     if (decodeAhead_.isRequested(image->getFile())) decodingAhead_.push_back(resource);
 }
 
+void ResourceManager::loadAhead(const utf8string& name) {
+    if (std::shared_ptr<ResourceObject> resource = findResource(name); resource && !resource->isLoaded())
+        loadingAhead_.push_back(resource);
+}
+
 bool ResourceManager::loadDecodedAheadStep() {
     while (!decodingAhead_.empty()) {
         const std::shared_ptr<ResourceObject> resource = decodingAhead_.front().lock();
         const DecodeAhead::Stage stage =
             resource && !resource->isLoaded() ? decodeAhead_.stageOf(resource->getFile()) : DecodeAhead::Stage::None;
-        if (stage == DecodeAhead::Stage::Pending) return false;
+        if (stage == DecodeAhead::Stage::Pending) break;
         decodingAhead_.pop_front();
         if (stage == DecodeAhead::Stage::Decoded) {
+            loadResource(resource);
+            return true;
+        }
+    }
+    while (!loadingAhead_.empty()) {
+        const std::shared_ptr<ResourceObject> resource = loadingAhead_.front().lock();
+        loadingAhead_.pop_front();
+        if (resource && !resource->isLoaded()) {
             loadResource(resource);
             return true;
         }

@@ -87,11 +87,18 @@ public:
     // The same for one image resource ("id:section"); nothing for a name no
     // list has or for another kind of resource.
     void decodeImageAhead(const utf8string& name);
+    // Has the resource ("id:section") loaded by a later step below, after
+    // the pictures asked for ahead, so that the frame that first uses it
+    // finds it loaded (a font, a sound, a particle library); nothing for a
+    // name no list has. A load that fails there says nothing: the resource's
+    // first use names it, as without the load ahead.
+    void loadAhead(const utf8string& name);
     // Loads the first picture asked for ahead once its decode has ended
     // (its texture made from the decoded pixels), so that the frame that
     // uses it has it loaded; pictures still decoding are waited for in the
     // order they were asked for, and one whose decode failed is left to its
-    // own load. False when none was loaded.
+    // own load. With none ready, loads the first resource asked for by
+    // loadAhead that is not loaded yet. False when nothing was loaded.
     bool loadDecodedAheadStep();
     // The pictures decoded ahead of their loads.
     DecodeAhead& getDecodeAhead() { return decodeAhead_; }
@@ -127,6 +134,8 @@ private:
     std::unordered_set<std::string> reportedMissing_;
     // The pictures asked for ahead, in that order, for loadDecodedAheadStep.
     std::deque<std::weak_ptr<ResourceObject>> decodingAhead_;
+    // The resources asked for by loadAhead, in that order.
+    std::deque<std::weak_ptr<ResourceObject>> loadingAhead_;
     // Last, so that its worker is joined first.
     DecodeAhead decodeAhead_;
 };

@@ -25,8 +25,10 @@ DayButtonState::Kind DayButtonState::kindOf(int episode, int shift) {
 }
 
 DayButtonState DayButtonState::of(const Player& player, int episode, int shift) {
+    // The day's scores read once for its three stars.
+    const StarScoreCheck check = checkStarScores(episode, shift);
     int scores[kMaxStars];
-    for (int k = 0; k < kMaxStars; ++k) scores[k] = getStarScore(episode, shift, k + 1);
+    for (int k = 0; k < kMaxStars; ++k) scores[k] = check.scores[k];
     return from(kindOf(episode, shift), player.isShiftUnlocked(episode, shift),
                 player.getShiftStatistics(episode, shift), scores);
 }

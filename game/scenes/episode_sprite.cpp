@@ -32,6 +32,10 @@ float listNumber(const Kesh::LuaVar& list, int index) {
     return value;
 }
 
+// The fonts of the story days' numbers and of the challenge days'.
+const char* const kNumberFont = "corbel:default";
+const char* const kSmallNumberFont = "corbel_small:default";
+
 std::shared_ptr<Kesh::Font> mapFont(const utf8string& key) {
     Kesh::Application* app = Kesh::Application::instance;
     const auto& resources = app ? app->getResourceManager() : nullptr;
@@ -58,7 +62,7 @@ Kesh::SmartPtr<Kesh::Sprite> centredSprite(float x, float y, const utf8string& i
 Kesh::SmartPtr<Kesh::Label> numberLabel(int episode, int shift, bool challenge) {
     Kesh::SmartPtr<Kesh::Label> label;
     if (challenge) {
-        label = new Kesh::Label(-27.0f, 33.0f, mapFont("corbel_small:default"));
+        label = new Kesh::Label(-27.0f, 33.0f, mapFont(kSmallNumberFont));
         label->setText(utf8string::fromInt(ShiftCalendar::challengeNumberByShift(episode, shift) +
                                            (episode - 1) * ShiftCalendar::kChallengeShifts));
         label->setFontSize(26);
@@ -67,7 +71,7 @@ Kesh::SmartPtr<Kesh::Label> numberLabel(int episode, int shift, bool challenge) 
         label->setLayerColor(Kesh::Color(0, 0, 0, 0), 2);
         label->setAnchorMode(Kesh::AnchorCenter);
     } else {
-        label = new Kesh::Label(0.0f, -16.5f, mapFont("corbel:default"));
+        label = new Kesh::Label(0.0f, -16.5f, mapFont(kNumberFont));
         label->setText(utf8string::fromInt(ShiftCalendar::storyNumberByShift(episode, shift) +
                                            (episode - 1) * ShiftCalendar::kStoryShifts));
         label->setLayerColor(Kesh::Color(0, 0, 0x44 / 255.0f, 0x88 / 255.0f), 1);
@@ -103,6 +107,10 @@ utf8string EpisodeSprite::backgroundName(int episode) {
     const Kesh::LuaVar globals = scriptGlobals();
     const Kesh::LuaVar room = element(field(globals, "roomNames"), episode);
     return utf8string("background:") + (room.isString() || room.isNumber() ? room.toString() : utf8string()) + "_map";
+}
+
+void EpisodeSprite::loadFontsAhead(Kesh::ResourceManager& resources) {
+    for (const char* font : {kNumberFont, kSmallNumberFont}) resources.loadAhead(font);
 }
 
 void EpisodeSprite::build(Kesh::GameNode* map) {

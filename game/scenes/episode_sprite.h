@@ -23,6 +23,10 @@
 #include "game/scenes/day_sprite.h"
 #include "sprites/sprite.h"
 
+namespace Kesh {
+class ResourceManager;
+}
+
 class EpisodeSprite : public Kesh::Sprite {
 public:
     static constexpr int kDays = 15;
@@ -34,6 +38,9 @@ public:
     // The resource name of the episode's background ("background:" and its
     // room's name from the scripts' "roomNames", then "_map").
     static Kesh::utf8string backgroundName(int episode);
+    // Asks for the fonts of the days' numbers to be loaded ahead
+    // (ResourceManager::loadAhead).
+    static void loadFontsAhead(Kesh::ResourceManager& resources);
     // Builds the page once it sits in its carousel page with its episode
     // number as tag; map is the map scene whose Lua table holds the map's
     // data.

@@ -258,11 +258,15 @@ void MapScene::showDiamondBadge() {
 }
 
 void MapScene::onShow() {
+    Kesh::ResourceManager* res = SceneEx::resourceManager();
+    // The progress's sounds loaded ahead outlast the start's letting go of
+    // every sound, for updateDays below.
+    const std::vector<std::shared_ptr<Kesh::Sound>> progressSounds =
+        res ? loadedProgressSounds(*res) : std::vector<std::shared_ptr<Kesh::Sound>>();
     SceneEx::onShow();
     if (showOverlayOnActivate_) showOverlay(false);
 
     Kesh::Application* app = Kesh::Application::instance;
-    Kesh::ResourceManager* res = SceneEx::resourceManager();
     if (app && app->getSoundManager() && res) {
         if (auto theme = res->getStreamingAudio("MUSIC_theme:music"))
             app->getSoundManager()->playMusic(1000, 700, theme, 300, 1.0f);
@@ -351,6 +355,10 @@ void MapScene::decodePicturesAhead() {
     if (!res) return;
     for (int episode = 1; episode <= kEpisodes; ++episode) res->decodeImageAhead(EpisodeSprite::backgroundName(episode));
     for (const char* section : {kMapSection, "map", "map_overlay", "swipe"}) res->decodeAhead(section);
+    // Then what the map's first frame loads besides: the days' fonts, and
+    // the effects and sounds of the progress it shows.
+    EpisodeSprite::loadFontsAhead(*res);
+    loadProgressAhead(*res);
 }
 
 bool MapScene::prepareStep() {

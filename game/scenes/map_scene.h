@@ -31,6 +31,8 @@ class Button;
 class Dialog;
 class Image;
 class ModifierBlink;
+class ResourceManager;
+class Sound;
 class Sprite;
 class Switch;
 }  // namespace Kesh
@@ -149,6 +151,13 @@ protected:
     void decodeAhead() override;
 
 private:
+    // Asks for the particle effects and the sounds that the days' progress
+    // plays to be loaded ahead (ResourceManager::loadAhead).
+    static void loadProgressAhead(Kesh::ResourceManager& resources);
+    // Those of the progress's sounds that are loaded: held through the
+    // scene's start, which lets every sound go, they are the sounds the
+    // progress finds when it loads them again.
+    static std::vector<std::shared_ptr<Kesh::Sound>> loadedProgressSounds(Kesh::ResourceManager& resources);
     // The episode titles cross-fade with the pages as the carousel moves:
     // each is opaque over its own page at rest (always: even when the
     // pages have not moved since the last look).

@@ -20,6 +20,7 @@
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_transform.h"
 #include "resources/resource_manager.h"
+#include "resources/sound_resource.h"
 #include "script/application.h"
 #include "sprites/modifier_frame.h"
 
@@ -31,8 +32,14 @@ using Kesh::utf8string;
 // The delay by which each unlock presentation moves the later days' branches.
 constexpr int kUnlockStagger = 50;
 
-// The page of the episode among the map's nodes; null when there is none.
-EpisodeSprite* findPage(Kesh::GameNode* map, int episode) {
+// The page of the episode among the map's nodes: the one the map made for
+// it while that stands among them (without a walk of the whole tree), else
+// the first; null when there is none.
+EpisodeSprite* findPage(MapScene* map, int episode) {
+    if (EpisodeSprite* own = map->getEpisode(episode); own && own->getEpisode() == episode && !own->isObsolete()) {
+        for (Kesh::GameNode* node = own->getParent(); node; node = node->getParent())
+            if (node == map) return own;
+    }
     Kesh::GameNode* found = Kesh::GameNode::findNodeIf(map, [episode](Kesh::GameNode* node) {
         auto* page = dynamic_cast<EpisodeSprite*>(node);
         return page && page->getEpisode() == episode && !page->isObsolete() ? 1 : 0;
@@ -40,10 +47,15 @@ EpisodeSprite* findPage(Kesh::GameNode* map, int episode) {
     return static_cast<EpisodeSprite*>(found);
 }
 
+const char* const kEffects = "effects:particles";
+// The sound of a day's last star (and of an unlock), and of its k-th star.
+const char* const kAllStarsSound = "3star_score_reached:sound";
+utf8string starSound(int k) { return utf8string("coin") + utf8string::fromInt(k) + ":sound"; }
+
 std::shared_ptr<Kesh::ParticleLibrary> effectsLibrary() {
     Kesh::Application* app = Kesh::Application::instance;
     const auto& resources = app ? app->getResourceManager() : nullptr;
-    return resources ? resources->getParticleLibrary("effects:particles") : nullptr;
+    return resources ? resources->getParticleLibrary(kEffects) : nullptr;
 }
 
 ModifierPtr sound(const utf8string& key) { return Kesh::ModifierSound::createByName(key, 1.0f, 0.0f, 1.0f, 0); }
@@ -60,6 +72,24 @@ void effectAfter(const ModifierPtr& step, const std::shared_ptr<Kesh::ParticleLi
 }
 
 }  // namespace
+
+void MapScene::loadProgressAhead(Kesh::ResourceManager& resources) {
+    resources.loadAhead(kEffects);
+    for (int k = 1; k <= DayButtonState::kMaxStars; ++k) resources.loadAhead(starSound(k));
+    resources.loadAhead(kAllStarsSound);
+}
+
+std::vector<std::shared_ptr<Kesh::Sound>> MapScene::loadedProgressSounds(Kesh::ResourceManager& resources) {
+    std::vector<std::shared_ptr<Kesh::Sound>> sounds;
+    auto hold = [&](const utf8string& name) {
+        const std::shared_ptr<Kesh::ResourceObject> resource = resources.findResource(name);
+        auto* sound = dynamic_cast<Kesh::SoundResource*>(resource.get());
+        if (sound && sound->isLoaded() && sound->getSound()) sounds.push_back(sound->getSound());
+    };
+    for (int k = 1; k <= DayButtonState::kMaxStars; ++k) hold(starSound(k));
+    hold(kAllStarsSound);
+    return sounds;
+}
 
 void MapScene::updateDays(const Kesh::ModifierPtr& root, bool jumpToSelected) {
     layout();
@@ -111,7 +141,7 @@ void MapScene::updateDays(const Kesh::ModifierPtr& root, bool jumpToSelected) {
                                          ->add(scaleTo(overlay.get(), 0.7f, 200, Kesh::easeOut))
                                          ->add(scaleTo(overlay.get(), 1.6f, 200, Kesh::easeInOut))
                                          ->add(scaleTo(overlay.get(), 1.0f, 200, Kesh::easeIn));
-                bounce->add(sound("3star_score_reached:sound"));
+                bounce->add(sound(kAllStarsSound));
                 bounce->add(Kesh::ModifierAlpha::create(day, 1.0f, 0));
                 branch = bounce->add(Kesh::ModifierAlpha::create(overlay.get(), 0.0f, 300))
                              ->add(Kesh::makeModifierObsolete(overlay.get()));
@@ -136,13 +166,13 @@ void MapScene::updateDays(const Kesh::ModifierPtr& root, bool jumpToSelected) {
                 branch->add(Kesh::ModifierAlpha::create(star, 1.0f, 250));
                 effectAfter(branch, effects, dayPage, "map_star_unlock", star->getX() + day->getX(),
                             star->getY() + day->getY(), 1.0f);
-                branch = branch->add(sound(utf8string("coin") + utf8string::fromInt(k) + ":sound"))
+                branch = branch->add(sound(starSound(k)))
                              ->add(Kesh::ModifierDelay::create(400));
                 last = branch;
                 if (k == 1) changed = firstStar = true;
                 if (k == day->getStarCount()) {
                     effectAfter(branch, effects, dayPage, "3_star_fireworks", day->getX(), day->getY(), 2.0f);
-                    branch = branch->add(sound("3star_score_reached:sound"));
+                    branch = branch->add(sound(kAllStarsSound));
                     last = branch;
                 }
             }

@@ -691,7 +691,7 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
     }
 }
 
-// Rows longer than the quick spans' pieces of 256 pixels, from a wide
+// Rows longer than the quick spans' pieces of 1024 pixels, from a wide
 // texture shrunk and stretched (in fixed-point and in float steps) over
 // runs of one colour, clear runs, gradients and short stripes: every byte
 // of the target is the same on the quick spans and on the general path.
@@ -745,20 +745,80 @@ TEST_F(DeviceTest, LongQuickSpansDrawExactlyTheGeneralPathsPixels) {
         {"shrunk and flipped", FilterLinear, {2.5f, 0, 703.25f, 4, 0xFFFFFFFFu, 1 - in, 0.3f, in, 0.6f}, normal,
          false},
         {"flipped, fixed-point steps", FilterLinear, {3, 0, 515, 4, 0xFFFFFFFFu, 1, 0.25f, 0, 0.5f}, normal, true},
+        // Across pieces: 1024 texels on 2048 pixels, on 1300 in float steps.
+        {"stretched over pieces, fixed-point steps", FilterLinear, {-100, 0, 1948, 4, 0xFFFFFFFFu, 0, 0.25f, 1, 0.5f},
+         normal, false},
+        {"stretched over pieces, float steps", FilterLinear, {1.5f, 0, 1301.75f, 4, 0xC0FFFFFFu, in, 0.3f, 1 - in, 0.6f},
+         normal, true},
+        {"flipped over pieces", FilterLinear, {0.25f, 0, 1320, 4, 0xFFFFFFFFu, 1 - in, 0.7f, in, 0.2f}, normal, false},
     };
     for (const Case& c : cases) {
         const Comparison r = compareQuickAndGeneral(
             c.opaqueTarget,
             [&] {
                 textured(t, FilterPoint, AddressClamp);
-                drawQuads({{0, 0, 704, 4, 0xFFFFFFFFu, 0.9f, 0.1f, 0.1f, 0.9f}});
+                drawQuads({{0, 0, 1320, 4, 0xFFFFFFFFu, 0.9f, 0.1f, 0.1f, 0.9f}});
             },
             [&] {
                 textured(t, c.filter, AddressClamp);
                 setBlend(c.blend);
                 drawQuads({c.quad});
             },
-            704, 4);
+            1320, 4);
+        EXPECT_NE(r.general, r.background) << c.name << ": the quad is drawn";
+        EXPECT_EQ(r.differs(), "") << c.name;
+    }
+}
+
+// A picture whose rows are each one colour (a sky's band fading to clear)
+// stretched and shrunk over long rows, where every pixel weighs two rows of
+// texels: opaque rows, see-through ones, clear ones and a row of another
+// colour in the middle of a row (a run that ends), untinted, tinted and
+// fading, over both kinds of target. Every byte is the general path's.
+TEST_F(DeviceTest, PicturesOfOneColourARowDrawExactlyTheGeneralPathsPixels) {
+    constexpr int kW = 64, kH = 12;
+    std::vector<uint32_t> pixels(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint32_t c = 0xFF000000u | uint32_t(40 + y * 15) << 16 | uint32_t(90 + y * 12) << 8 | uint32_t(150 + y * 8);
+            if (y == 7) c = 0x66A0C8E1u;                            // see-through
+            if (y >= 8) c = uint32_t(y * 0x00131517u) & 0x00FFFFFFu;  // clear, colours varying
+            if (y == 4 && x >= 30 && x < 34) c = 0xFFF0E020u;      // another colour
+            pixels[size_t(y) * kW + size_t(x)] = c;
+        }
+    auto t = texture(kW, kH, pixels);
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    const float in = 0.5f / kW;
+    struct Case {
+        const char* name;
+        Quad quad;
+        Blend blend;
+        bool opaqueTarget;
+    };
+    const Case cases[] = {
+        {"stretched", {0, 0, 300, 60, 0xFFFFFFFFu, 0, 0, 1, 1}, normal, false},
+        {"stretched, fading in", {0.5f, 0, 299.5f, 60, 0x2BFFFFFFu, in, 0, 1 - in, 1}, normal, true},
+        {"stretched and tinted", {2, 1, 290, 59, 0xC080FF40u, 0, 0.02f, 1, 0.97f}, normal, false},
+        {"shrunk, float steps", {1.25f, 0, 41.5f, 60, 0xFFFFFFFFu, in, 0, 1 - in, 1}, normal, true},
+        {"blending off", {0, 0, 300, 60, 0xFFFFFFFFu, 0, 0, 1, 1}, {false, BlendOne, BlendZero, BlendOpAdd, false},
+         false},
+        {"added", {0, 0, 300, 60, 0x80FFFFFFu, 0, 0, 1, 1}, {true, BlendSrcAlpha, BlendOne, BlendOpAdd, false}, true},
+        {"larger alpha", {0, 0, 300, 60, 0xFFFFFFFFu, 0, 0, 1, 1},
+         {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, true, BlendOne, BlendOpMax}, false},
+    };
+    for (const Case& c : cases) {
+        const Comparison r = compareQuickAndGeneral(
+            c.opaqueTarget,
+            [&] {
+                textured(t, FilterPoint, AddressClamp);
+                drawQuads({{0, 0, 300, 60, 0xFFFFFFFFu, 0.9f, 0.1f, 0.1f, 0.9f}});
+            },
+            [&] {
+                textured(t, FilterLinear, AddressClamp);
+                setBlend(c.blend);
+                drawQuads({c.quad});
+            },
+            300, 60);
         EXPECT_NE(r.general, r.background) << c.name << ": the quad is drawn";
         EXPECT_EQ(r.differs(), "") << c.name;
     }
@@ -998,6 +1058,59 @@ TEST(SoftwareRaster, SteppedFloatsAreTheSumsOfRepeatedAdditions) {
     for (int i = 0; i < 2000; ++i) {
         const float u = next() * 2, d = (next() - 0.5f) * std::ldexp(1.0f, -int(next() * 20));
         ASSERT_TRUE(check(u, d, 1 + int(next() * 300))) << "u " << u << ", d " << d;
+    }
+}
+
+// The linear taps of a row's stepped coordinates (the texel at or before
+// u w - 0.5 and the weight of the next in 8 bits), worked out in whole
+// numbers where the texture's width is a power of two, are those of the
+// floats repeated additions give: on widths that are powers of two (fine
+// and coarse steps of the coordinate, a weight in fewer than 8 bits of the
+// steps) and others, up and down, across powers of two, below and above
+// the texture; then many random rows.
+TEST(SoftwareRaster, LinearTapsAlongARowAreThoseOfTheSteppedFloats) {
+    using Kesh::Platform::SoftwareRaster::linearTapsAlong;
+    auto check = [](float u, float d, int n, int w) {
+        std::vector<float> us(size_t(n) + 4);
+        std::vector<int32_t> xs(size_t(n) + 4), fxs(size_t(n) + 4);
+        const float next = linearTapsAlong(u, d, n, w, us.data(), xs.data(), fxs.data());
+        float sum = u;
+        for (int k = 0; k < n; ++k, sum += d) {
+            const float f = sum * float(w) - 0.5f;
+            const float below = std::floor(f);
+            const int32_t weight = int32_t(std::clamp((f - below) * 256.0f, 0.0f, 256.0f));
+            if (xs[k] != int32_t(below) || fxs[k] != weight)
+                return ::testing::AssertionFailure() << "tap " << k << ": " << xs[k] << "/" << fxs[k] << " for "
+                                                     << int32_t(below) << "/" << weight;
+        }
+        if (std::memcmp(&next, &sum, 4) != 0) return ::testing::AssertionFailure() << "the next coordinate";
+        return ::testing::AssertionSuccess();
+    };
+    struct Case {
+        const char* name;
+        float u, d;
+        int n, w;
+    } cases[] = {
+        {"a picture shrunk to about half", 0.00195169449f, 0.000975608826f, 1023, 2048},
+        {"a small picture stretched", 0.001f, 1.0f / 1000, 1000, 256},
+        {"flipped", 0.999f, -1.0f / 700, 700, 1024},
+        {"coarse steps: a weight in fewer than 8 bits", 0.75f, 1.0f / 4096, 256, 1 << 20},
+        {"wider than the steps are fine", 0.6f, 1.0f / 8192, 256, 1 << 24},
+        {"from left of the texture", -0.1f, 0.003f, 300, 512},
+        {"on to the right of it", 0.9f, 0.003f, 300, 512},
+        {"a width that is no power of two", 0.01f, 1.0f / 500, 400, 160},
+        {"one texel", 0.2f, 0.01f, 100, 1},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(check(c.u, c.d, c.n, c.w)) << c.name;
+    uint32_t seed = 4242;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const float u = next() * 1.5f - 0.25f, d = (next() - 0.4f) * std::ldexp(1.0f, -int(next() * 14));
+        const int w = next() < 0.8f ? 1 << int(next() * 13) : 1 + int(next() * 3000);
+        ASSERT_TRUE(check(u, d, 1 + int(next() * 300), w)) << "u " << u << ", d " << d << ", w " << w;
     }
 }
 

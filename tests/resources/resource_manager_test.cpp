@@ -249,6 +249,40 @@ TEST_F(ResourceManagerTest, FailedLookupsNameTheResourceAndTheReason) {
     }
 }
 
+// Resources asked to load ahead load a step at a time, in the order asked
+// for, each once: a name no list has and a resource loaded already are
+// passed over without a word, and one that fails says nothing until its
+// first use names it, once.
+TEST_F(ResourceManagerTest, ResourcesLoadedAheadLoadAStepAtATime) {
+    write("m.png", pixel(0xFF000000u));
+    loadList("list.lua", R"(resourceList = {
+        [1] = { class = "Mask", id = "first", alphaMask = "m.png", sections = "x" },
+        [2] = { class = "Mask", id = "missing", alphaMask = "nope.png", sections = "x" },
+        [3] = { class = "Mask", id = "loaded", alphaMask = "m.png", sections = "x" },
+        [4] = { class = "Mask", id = "last", alphaMask = "m.png", sections = "x" } })");
+    ASSERT_NE(manager().getMask("loaded:x"), nullptr);
+    Kesh::Platform::clearDebugOutputRecord();
+    EXPECT_FALSE(manager().loadDecodedAheadStep()) << "nothing asked for";
+    for (const char* name : {"first:x", "nothing:x", "loaded:x", "missing:x", "last:x", "first:x"})
+        manager().loadAhead(name);
+    auto loaded = [&](const char* name) { return manager().findResource(name)->isLoaded(); };
+    EXPECT_FALSE(loaded("first:x")) << "nothing loads as it is asked for";
+    EXPECT_TRUE(manager().loadDecodedAheadStep());
+    EXPECT_TRUE(loaded("first:x"));
+    EXPECT_FALSE(loaded("last:x"));
+    EXPECT_TRUE(manager().loadDecodedAheadStep());
+    EXPECT_TRUE(loaded("missing:x")) << "tried, and failed";
+    EXPECT_FALSE(loaded("last:x"));
+    EXPECT_TRUE(manager().loadDecodedAheadStep());
+    EXPECT_TRUE(loaded("last:x"));
+    EXPECT_FALSE(manager().loadDecodedAheadStep()) << "the first was loaded already";
+    EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
+    EXPECT_NE(manager().getMask("first:x"), nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(manager().getMask("missing:x"), nullptr);
+    EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
+              std::vector<std::string>{"Resource \"missing:x\" (file \"nope.png\") did not load: File not found.\n"});
+}
+
 TEST_F(ResourceManagerTest, ParticleResourcesNeedTheParticleKit) {
     loadList("list.lua", R"(resourceList = { p = { class = "Pyro", id = "fx", file = "fx.pyro", sections = "x" } })");
     EXPECT_EQ(manager().getParticleLibrary("fx:x"), nullptr);
