@@ -154,17 +154,7 @@ struct Calls {
     // The calls that read from go on reading a copy of its pixels as they
     // were (made once, by copy()).
     template <class Copy>
-    void keepFromChanging(const Surface* from, Copy&& copy) {
-        const auto at = std::find(reads.begin(), reads.end(), from);
-        if (at == reads.end()) return;
-        const std::shared_ptr<Surface>& kept = copy();
-        *at = kept.get();
-        for (Call& call : calls)
-            if (call.texture.get() == from) {
-                call.texture = kept;
-                call.pipeline.texture.surface = kept.get();
-            }
-    }
+    void keepFromChanging(const Surface* from, Copy&& copy);
     void clear();
     Calls() = default;
     Calls(Calls&&) = default;
@@ -303,6 +293,19 @@ private:
     std::shared_ptr<Frame> shown_;
     Calls waiting_;
 };
+
+template <class Copy>
+void Calls::keepFromChanging(const Surface* from, Copy&& copy) {
+    const auto at = std::find(reads.begin(), reads.end(), from);
+    if (at == reads.end()) return;
+    const std::shared_ptr<Surface>& kept = copy();
+    *at = kept.get();
+    for (Call& call : calls)
+        if (call.texture.get() == from) {
+            call.texture = kept;
+            call.pipeline.texture.surface = kept.get();
+        }
+}
 
 void changing(Surface* surface) {
     Machine& m = machine();
