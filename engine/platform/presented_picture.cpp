@@ -56,6 +56,12 @@ PresentedPicture& PresentedPicture::instance() {
 }
 
 const Picture& PresentedPicture::picture() const {
+    if (make_) {
+        const std::function<Picture()> make = std::move(make_);
+        make_ = nullptr;
+        picture_ = make();
+        alphaPending_ = true;
+    }
     if (alphaPending_) {
         for (uint32_t& pixel : picture_.pixels) pixel |= 0xFF000000u;
         alphaPending_ = false;
@@ -64,18 +70,29 @@ const Picture& PresentedPicture::picture() const {
 }
 
 Picture PresentedPicture::take() {
+    make_ = nullptr;
     alphaPending_ = false;
     return std::exchange(picture_, Picture());
 }
 
 void PresentedPicture::store(Picture picture, bool opaque) {
+    make_ = nullptr;
     picture_ = std::move(picture);
     alphaPending_ = !opaque;
 }
 
+void PresentedPicture::storeLater(std::function<Picture()> make) {
+    picture_ = Picture();
+    alphaPending_ = false;
+    make_ = std::move(make);
+}
+
 void PresentedPicture::setKeep(bool keep) {
     keep_ = keep;
-    if (!keep) picture_ = Picture();
+    if (!keep) {
+        picture_ = Picture();
+        make_ = nullptr;
+    }
 }
 
 bool PresentedPicture::writeScreenshot(const std::string& path, std::string* error) const {

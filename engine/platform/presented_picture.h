@@ -5,6 +5,7 @@
 // it, the OpenGL device reads its framebuffer into it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
     // copy of the rows and nothing more.
     Picture take();
     void store(Picture picture, bool opaque = true);
+    // A picture made only if something reads it: the device hands over how
+    // to make it (alpha not yet opaque), and nothing is made when the next
+    // present replaces it unread.
+    void storeLater(std::function<Picture()> make);
+    // Whether a picture waits to be made.
+    bool waiting() const { return bool(make_); }
 
     // Whether presents keep the picture (on by default). The program turns
     // it off when nothing will read it (no --screenshot), which saves a
@@ -52,6 +59,7 @@ public:
 
 private:
     mutable Picture picture_;
+    mutable std::function<Picture()> make_;
     mutable bool alphaPending_ = false;
     bool keep_ = true;
 };

@@ -31,6 +31,13 @@ using SoftwareRaster::triangle;
 
 // --- the pretend machine and its faults ----------------------------------------
 
+class Surface;
+struct Frame;
+// What the presented picture waits on: a frame to draw.
+struct ShownLater {
+    std::shared_ptr<Frame> frame;
+};
+
 struct Machine {
     bool configured = false;
     std::vector<Adapter> adapters;
@@ -46,6 +53,11 @@ struct Machine {
     bool resettable = true;
     bool recordDraws = false;
     bool fastSpans = true;
+    bool drawOnDemand = false;
+    // The back buffer whose calls wait, and the frame the presented picture
+    // waits on (none once it is drawn or dropped).
+    std::weak_ptr<Surface> waitingSurface;
+    std::weak_ptr<ShownLater> shownLater;
     // The filtered sprites' samples, kept from one present to the next.
     SoftwareRaster::SampleCache samples;
     std::vector<DrawCall> draws;
@@ -112,29 +124,165 @@ void fill(MemorySurface& s, int x, int y, int w, int h, uint32_t argb) {
     }
 }
 
+class Surface;
+
+// A draw call as the device took it: what it draws with (its target is
+// given when it is drawn) and its vertices as fetched, numbers[i] being
+// vertex i's number in the stream, -1 where the stream has none.
+struct Call {
+    PrimitiveType type = PrimitiveType::TriangleList;
+    Pipeline pipeline;
+    std::shared_ptr<Surface> texture;  // the texture's pixels, kept while the call waits
+    std::vector<Vertex> vertices;
+    std::vector<int> numbers;
+};
+
+// Draws a call onto a target.
+void rasterize(Surface& target, const Call& call);
+
+// Calls that wait, and the surfaces they read, each once.
+struct Calls {
+    std::vector<Call> calls;
+    std::vector<const Surface*> reads;
+
+    void add(Call call) {
+        const Surface* s = call.texture.get();
+        if (s && std::find(reads.begin(), reads.end(), s) == reads.end()) reads.push_back(s);
+        calls.push_back(std::move(call));
+    }
+    bool readsFrom(const Surface* s) const { return std::find(reads.begin(), reads.end(), s) != reads.end(); }
+    // The calls that read from go on reading a copy of its pixels as they
+    // were (made once, by copy()).
+    template <class Copy>
+    void keepFromChanging(const Surface* from, Copy&& copy);
+    void clear();
+    Calls() = default;
+    Calls(Calls&&) = default;
+    Calls& operator=(Calls&& other) {
+        clear();
+        calls = std::move(other.calls);
+        reads = std::move(other.reads);
+        return *this;
+    }
+    ~Calls() { clear(); }
+};
+
+// A presented frame not drawn yet: a clear of the whole surface and the
+// calls after it.
+struct Frame {
+    uint32_t clearColor = 0;
+    Calls calls;
+};
+
+// Calls done with, whose vectors the next calls reuse. Never destroyed:
+// calls may end with the presented picture, at the program's exit.
+std::vector<Call>& spareCalls() {
+    static auto* spare = new std::vector<Call>;
+    return *spare;
+}
+
+// The calls' vectors go to the spare ones, up to a bound.
+void Calls::clear() {
+    std::vector<Call>& spare = spareCalls();
+    for (Call& call : calls) {
+        if (spare.size() >= 4096) break;
+        call.texture.reset();
+        spare.push_back(std::move(call));
+    }
+    calls.clear();
+    reads.clear();
+}
+
+// A call to fill, with the vectors of a spare one when there is one.
+Call takeCall() {
+    std::vector<Call>& spare = spareCalls();
+    if (spare.empty()) return Call();
+    Call call = std::move(spare.back());
+    spare.pop_back();
+    return call;
+}
+
+void changing(Surface* surface);
+
 // Locks fail while tests inject lock faults. A clear of the whole surface
 // waits until its pixels are next read or written (settle), and is left
 // out when the first thing drawn covers every pixel whatever lies under it
 // (forgetClear).
+//
+// Draws on demand (the back buffer of a headless run that draws on demand,
+// see setDrawOnDemand): the calls wait too, after the clear, and are
+// drawn when the pixels are next read or written; a clear drops them
+// unread, and a presented frame hands them over to the presented picture
+// (presentLater), whose reader draws them if there is one. What they read
+// must not change until then: whatever is about to change a surface tells
+// changing() first, and the calls that read it go on reading a copy of
+// its pixels as they were.
 class Surface final : public MemorySurface, public Object {
 public:
     using MemorySurface::MemorySurface;
 
     void clearLater(uint32_t argb) {
+        changing(this);
         clearPending_ = true;
         clearColor_ = argb;
+        shown_.reset();
+        waiting_.clear();
     }
     bool clearPending() const { return clearPending_; }
     void settle() {
+        if (shown_ || !waiting_.calls.empty()) {
+            // Taken first: a call drawn below may settle the surface again.
+            const std::shared_ptr<const Frame> shown = std::move(shown_);
+            const Calls waiting = std::move(waiting_);
+            shown_.reset();
+            waiting_.clear();
+            if (shown) {
+                clearPending_ = true;
+                clearColor_ = shown->clearColor;
+                for (const Call& call : shown->calls.calls) rasterize(*this, call);
+            }
+            for (const Call& call : waiting.calls) rasterize(*this, call);
+        }
         if (!clearPending_) return;
         clearPending_ = false;
         fill(*this, 0, 0, width(), height(), clearColor_);
     }
     void forgetClear() { clearPending_ = false; }
 
+    void wait(Call call) { waiting_.add(std::move(call)); }
+    // The calls waiting on the surface that read from go on reading a copy
+    // of its pixels as they are.
+    template <class Copy>
+    void keepFromChanging(const Surface* from, Copy&& copy) {
+        if (shown_) shown_->calls.keepFromChanging(from, copy);
+        waiting_.keepFromChanging(from, copy);
+    }
+    // The presented frame when it can be drawn later: it began with a clear
+    // of the whole surface (or is the frame presented last, drawn on by
+    // nothing since). It stays what the surface shows until a clear.
+    std::shared_ptr<Frame> presentLater() {
+        if (clearPending_ && !shown_) {
+            auto frame = std::make_shared<Frame>();
+            frame->clearColor = clearColor_;
+            frame->calls = std::move(waiting_);
+            waiting_.clear();
+            clearPending_ = false;
+            shown_ = frame;
+        }
+        if (shown_ && waiting_.calls.empty() && !clearPending_) return shown_;
+        return nullptr;
+    }
+    // Shows a frame drawn later (on a surface of its own).
+    void show(std::shared_ptr<Frame> frame) {
+        clearLater(frame->clearColor);
+        clearPending_ = false;
+        shown_ = std::move(frame);
+    }
+
 protected:
     RenderResult beginLock() override {
         if (takeFault(machine().failLocks)) return RenderResult::Failed;
+        changing(this);
         settle();
         return RenderResult::Ok;
     }
@@ -142,7 +290,141 @@ protected:
 private:
     bool clearPending_ = false;
     uint32_t clearColor_ = 0;
+    std::shared_ptr<Frame> shown_;
+    Calls waiting_;
 };
+
+template <class Copy>
+void Calls::keepFromChanging(const Surface* from, Copy&& copy) {
+    const auto at = std::find(reads.begin(), reads.end(), from);
+    if (at == reads.end()) return;
+    const std::shared_ptr<Surface>& kept = copy();
+    *at = kept.get();
+    for (Call& call : calls)
+        if (call.texture.get() == from) {
+            call.texture = kept;
+            call.pipeline.texture.surface = kept.get();
+        }
+}
+
+void changing(Surface* surface) {
+    Machine& m = machine();
+    const auto back = m.waitingSurface.lock();
+    const auto later = m.shownLater.lock();
+    if (!back && !later) return;
+    // Made when first needed, once.
+    std::shared_ptr<Surface> kept;
+    auto copy = [&]() -> const std::shared_ptr<Surface>& {
+        if (!kept) {
+            surface->settle();
+            kept = std::make_shared<Surface>(surface->width(), surface->height(), surface->format(), surface->pool(),
+                                             surface->usage());
+            copyRows(*surface, 0, 0, *kept, 0, 0, surface->width(), surface->height());
+        }
+        return kept;
+    };
+    if (back && back.get() != surface) back->keepFromChanging(surface, copy);
+    if (later) later->frame->calls.keepFromChanging(surface, copy);
+}
+
+// The picture a window of cw x ch shows of the back buffer (stretched to
+// it), in the memory of pic; alpha as the back buffer has it.
+Picture pictureOf(const Surface& back, int cw, int ch, Picture pic) {
+    pic.width = cw;
+    pic.height = ch;
+    // Every pixel is written below.
+    pic.pixels.resize(size_t(cw) * size_t(ch));
+    const int bw = back.width(), bh = back.height();
+    const PixelFormat f = back.format();
+    for (int y = 0; y < ch; ++y) {
+        const uint8_t* src = back.row(int(int64_t(y) * bh / ch));
+        uint32_t* dst = pic.pixels.data() + size_t(y) * cw;
+        if (cw == bw) {
+            // Both back buffer formats are ARGB words: the row as it is.
+            std::memcpy(dst, src, size_t(cw) * 4);
+        } else {
+            for (int x = 0; x < cw; ++x) dst[x] = readPixelARGB(f, src + size_t(int64_t(x) * bw / cw) * 4);
+        }
+    }
+    return pic;
+}
+
+void rasterize(Surface& target, const Call& call) {
+    Pipeline p = call.pipeline;
+    p.target = &target;
+    const int count = int(call.vertices.size());
+    ScreenVertex sv[6];
+    // The last vertices transformed, by number: a quad's six indices
+    // name two of its four corners twice.
+    int memoNumber[4] = {-1, -1, -1, -1};
+    ScreenVertex memo[4];
+    auto load = [&](int i, ScreenVertex* out) {
+        const int n = call.numbers[size_t(i)];
+        if (n < 0) return false;
+        if (memoNumber[n & 3] == n) {
+            *out = memo[n & 3];
+            return out->valid;
+        }
+        *out = transformVertex(p, call.vertices[size_t(i)]);
+        memoNumber[n & 3] = n;
+        memo[n & 3] = *out;
+        return out->valid;
+    };
+    // A clear waiting on the target is left out when the first quad
+    // fills every pixel with what does not depend on them.
+    if (target.clearPending()) {
+        const bool covered = call.type == PrimitiveType::TriangleList && count >= 6 && load(0, &sv[0]) &&
+                             load(1, &sv[1]) && load(2, &sv[2]) && load(3, &sv[3]) && load(4, &sv[4]) &&
+                             load(5, &sv[5]) && fillsTarget(p, sv);
+        if (covered)
+            target.forgetClear();
+        else
+            target.settle();
+    }
+    if (p.textured) call.texture->settle();
+    switch (call.type) {
+    case PrimitiveType::TriangleList:
+        for (int i = 0; i + 2 < count; i += 3) {
+            if (!(load(i, &sv[0]) && load(i + 1, &sv[1]) && load(i + 2, &sv[2]))) continue;
+            // A quad's two halves together: one rectangle of one colour
+            // is filled row by row, a filtered sprite keeps its samples
+            // as one.
+            if (i + 5 < count && load(i + 3, &sv[3]) && load(i + 4, &sv[4]) && load(i + 5, &sv[5])) {
+                if (!rectangle(p, sv) && !quad(p, sv)) {
+                    triangle(p, sv[0], sv[1], sv[2]);
+                    triangle(p, sv[3], sv[4], sv[5]);
+                }
+                i += 3;
+                continue;
+            }
+            triangle(p, sv[0], sv[1], sv[2]);
+        }
+        break;
+    case PrimitiveType::TriangleStrip:
+        for (int i = 0; i + 2 < count; ++i)
+            if (load(i, &sv[0]) && load(i + 1, &sv[1]) && load(i + 2, &sv[2])) triangle(p, sv[0], sv[1], sv[2]);
+        break;
+    case PrimitiveType::TriangleFan:
+        for (int i = 1; i + 1 < count; ++i)
+            if (load(0, &sv[0]) && load(i, &sv[1]) && load(i + 1, &sv[2])) triangle(p, sv[0], sv[1], sv[2]);
+        break;
+    case PrimitiveType::LineList:
+        for (int i = 0; i + 1 < count; i += 2)
+            if (load(i, &sv[0]) && load(i + 1, &sv[1])) line(p, sv[0], sv[1]);
+        break;
+    case PrimitiveType::LineStrip:
+        for (int i = 0; i + 1 < count; ++i)
+            if (load(i, &sv[0]) && load(i + 1, &sv[1])) line(p, sv[0], sv[1]);
+        break;
+    case PrimitiveType::PointList:
+        for (int i = 0; i < count; ++i)
+            if (load(i, &sv[0])) {
+                const int x = int(std::floor(sv[0].x + 0.5f)), y = int(std::floor(sv[0].y + 0.5f));
+                if (x >= 0 && y >= 0 && x < p.w && y < p.h) plot(p, x, y, sv[0].argb, sv[0].u, sv[0].v);
+            }
+        break;
+    }
+}
 
 class Texture final : public MemoryTexture<Surface>, public Object {
 public:
@@ -318,30 +600,36 @@ public:
         // The headless backend shows nothing: without a reader for the
         // picture there is nothing to present.
         PresentedPicture& shown = PresentedPicture::instance();
-        if (!shown.keep() && currentBackend().kind() == Backend::Headless) return RenderResult::Ok;
-        // The last picture's memory is reused.
-        Picture pic = shown.take();
-        pic.width = cw;
-        pic.height = ch;
-        // Every pixel is written below.
-        pic.pixels.resize(size_t(cw) * size_t(ch));
-        backBuffer_->settle();
-        const Surface& back = *backBuffer_;
-        const int bw = back.width(), bh = back.height();
-        const PixelFormat f = back.format();
-        for (int y = 0; y < ch; ++y) {
-            const uint8_t* src = back.row(int(int64_t(y) * bh / ch));
-            uint32_t* dst = pic.pixels.data() + size_t(y) * cw;
-            if (cw == bw) {
-                // Both back buffer formats are ARGB words: the row as it is.
-                std::memcpy(dst, src, size_t(cw) * 4);
-            } else {
-                for (int x = 0; x < cw; ++x) dst[x] = readPixelARGB(f, src + size_t(int64_t(x) * bw / cw) * 4);
+        const bool headless = currentBackend().kind() == Backend::Headless;
+        // Drawing on demand, a frame is drawn only if its picture is read;
+        // one drawn over an earlier picture is drawn now, so that calls
+        // never pile up over frames.
+        if (headless && m.drawOnDemand) {
+            auto frame = backBuffer_->presentLater();
+            if (!frame) {
+                backBuffer_->settle();
+            } else if (shown.keep()) {
+                auto later = std::make_shared<ShownLater>();
+                later->frame = std::move(frame);
+                m.shownLater = later;
+                const int bw = backBuffer_->width(), bh = backBuffer_->height();
+                const PixelFormat f = backBuffer_->format();
+                shown.storeLater([later, bw, bh, f, cw, ch] {
+                    Surface back(bw, bh, f, Pool::Default, UsageRenderTarget);
+                    back.show(later->frame);
+                    back.settle();
+                    return pictureOf(back, cw, ch, Picture());
+                });
+                return RenderResult::Ok;
             }
         }
+        if (!shown.keep() && headless) return RenderResult::Ok;
+        // The last picture's memory is reused.
+        backBuffer_->settle();
+        Picture pic = pictureOf(*backBuffer_, cw, ch, shown.take());
         // The picture is opaque: a window shows it so at once, the headless
         // backend's reader (a screenshot, if any) when it reads it.
-        if (currentBackend().kind() == Backend::Headless) {
+        if (headless) {
             shown.store(std::move(pic), false);
             return RenderResult::Ok;
         }
@@ -397,6 +685,7 @@ public:
         if (!src || !dst || !(src->usage() & UsageRenderTarget) || dst->pool() != Pool::SystemMemory ||
             src->width() != dst->width() || src->height() != dst->height() || src->format() != dst->format())
             return RenderResult::InvalidCall;
+        changing(dst.get());
         src->settle();
         dst->settle();
         copyRows(*src, 0, 0, *dst, 0, 0, src->width(), src->height());
@@ -412,6 +701,7 @@ public:
             r.top > r.bottom)
             return RenderResult::InvalidCall;
         if (machine().lost) return RenderResult::Ok;
+        changing(s.get());
         s->settle();
         fill(*s, r.left, r.top, r.right - r.left, r.bottom - r.top, argb);
         return RenderResult::Ok;
@@ -431,6 +721,7 @@ public:
         if (r.left < 0 || r.top < 0 || w < 0 || h < 0 || r.right > src->width() || r.bottom > src->height() ||
             p.x < 0 || p.y < 0 || p.x + w > dst->width() || p.y + h > dst->height())
             return RenderResult::InvalidCall;
+        changing(dst.get());
         src->settle();
         dst->settle();
         copyRows(*src, r.left, r.top, *dst, p.x, p.y, w, h);
@@ -444,6 +735,7 @@ public:
         if (!src || !dst || src->pool() != Pool::SystemMemory || dst->pool() != Pool::Default ||
             src->width() != dst->width() || src->height() != dst->height() || src->format() != dst->format())
             return RenderResult::InvalidCall;
+        changing(dst->surface().get());
         src->surface()->settle();
         dst->surface()->settle();
         copyRows(*src->surface(), 0, 0, *dst->surface(), 0, 0, src->width(), src->height());
@@ -763,80 +1055,29 @@ private:
             }
         }
         if (machine().lost || !target_ || count == 0) return;
-        Pipeline p;
-        preparePipeline(p);
-        ScreenVertex sv[6];
-        Vertex v;
-        // The last vertices transformed, by number: a quad's six indices
-        // name two of its four corners twice.
-        int memoNumber[4] = {-1, -1, -1, -1};
-        ScreenVertex memo[4];
-        auto load = [&](int i, ScreenVertex* out) {
+        // Calls on the back buffer of a headless run that draws on demand
+        // wait until something reads it; others are drawn now.
+        Machine& m = machine();
+        const bool later = m.drawOnDemand && target_ == backBuffer_ && currentBackend().kind() == Backend::Headless;
+        Call fresh = later ? takeCall() : Call();
+        Call& c = later ? fresh : scratchCall_;
+        c.type = type;
+        preparePipeline(c.pipeline);
+        c.texture = c.pipeline.textured ? texture_->surface() : nullptr;
+        c.vertices.resize(size_t(count));
+        c.numbers.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
             const int n = indices ? base + indices[i] : base + i;
-            if (n >= 0 && memoNumber[n & 3] == n) {
-                *out = memo[n & 3];
-                return out->valid;
-            }
-            if (!fetch(i, &v)) return false;
-            *out = transformVertex(p, v);
-            memoNumber[n & 3] = n;
-            memo[n & 3] = *out;
-            return out->valid;
-        };
-        // A clear waiting on the target is left out when the first quad
-        // fills every pixel with what does not depend on them.
-        if (target_->clearPending()) {
-            const bool covered = type == PrimitiveType::TriangleList && count >= 6 && load(0, &sv[0]) &&
-                                 load(1, &sv[1]) && load(2, &sv[2]) && load(3, &sv[3]) && load(4, &sv[4]) &&
-                                 load(5, &sv[5]) && fillsTarget(p, sv);
-            if (covered)
-                target_->forgetClear();
-            else
-                target_->settle();
+            c.numbers[size_t(i)] = fetch(i, &c.vertices[size_t(i)]) ? n : -1;
         }
-        if (p.textured) texture_->surface()->settle();
-        switch (type) {
-        case PrimitiveType::TriangleList:
-            for (int i = 0; i + 2 < count; i += 3) {
-                if (!(load(i, &sv[0]) && load(i + 1, &sv[1]) && load(i + 2, &sv[2]))) continue;
-                // A quad's two halves together: one rectangle of one colour
-                // is filled row by row, a filtered sprite keeps its samples
-                // as one.
-                if (i + 5 < count && load(i + 3, &sv[3]) && load(i + 4, &sv[4]) && load(i + 5, &sv[5])) {
-                    if (!rectangle(p, sv) && !quad(p, sv)) {
-                        triangle(p, sv[0], sv[1], sv[2]);
-                        triangle(p, sv[3], sv[4], sv[5]);
-                    }
-                    i += 3;
-                    continue;
-                }
-                triangle(p, sv[0], sv[1], sv[2]);
-            }
-            break;
-        case PrimitiveType::TriangleStrip:
-            for (int i = 0; i + 2 < count; ++i)
-                if (load(i, &sv[0]) && load(i + 1, &sv[1]) && load(i + 2, &sv[2])) triangle(p, sv[0], sv[1], sv[2]);
-            break;
-        case PrimitiveType::TriangleFan:
-            for (int i = 1; i + 1 < count; ++i)
-                if (load(0, &sv[0]) && load(i, &sv[1]) && load(i + 1, &sv[2])) triangle(p, sv[0], sv[1], sv[2]);
-            break;
-        case PrimitiveType::LineList:
-            for (int i = 0; i + 1 < count; i += 2)
-                if (load(i, &sv[0]) && load(i + 1, &sv[1])) line(p, sv[0], sv[1]);
-            break;
-        case PrimitiveType::LineStrip:
-            for (int i = 0; i + 1 < count; ++i)
-                if (load(i, &sv[0]) && load(i + 1, &sv[1])) line(p, sv[0], sv[1]);
-            break;
-        case PrimitiveType::PointList:
-            for (int i = 0; i < count; ++i)
-                if (load(i, &sv[0])) {
-                    const int x = int(std::floor(sv[0].x + 0.5f)), y = int(std::floor(sv[0].y + 0.5f));
-                    if (x >= 0 && y >= 0 && x < p.w && y < p.h) plot(p, x, y, sv[0].argb, sv[0].u, sv[0].v);
-                }
-            break;
+        if (later) {
+            m.waitingSurface = backBuffer_;
+            backBuffer_->wait(std::move(fresh));
+            return;
         }
+        changing(target_.get());
+        rasterize(*target_, c);
+        c.texture.reset();
     }
 
     DeviceCaps caps_;
@@ -856,6 +1097,7 @@ private:
     uint32_t stageStates_[int(TextureStageState::Count)] = {};
     bool inScene_ = false;
     std::vector<uint16_t> scratchIndices_;
+    Call scratchCall_;
 };
 
 RenderResult System::createDevice(int adapter, HWND focusWindow, uint32_t, PresentParameters* parameters,
@@ -932,6 +1174,7 @@ void loseDevice(bool resettable) {
 void setDeviceResettable(bool resettable) { machine().resettable = resettable; }
 void setRecordDraws(bool record) { machine().recordDraws = record; }
 void setFastSpans(bool on) { machine().fastSpans = on; }
+void setDrawOnDemand(bool on) { machine().drawOnDemand = on; }
 const std::vector<DrawCall>& drawRecord() { return machine().draws; }
 void clearDrawRecord() { machine().draws.clear(); }
 uint64_t drawCallCount() { return machine().drawCalls; }

@@ -61,6 +61,13 @@ void setDeviceResettable(bool resettable);
 // take the rasterizer's quick spans (default on). Off, every pixel takes the
 // general path: tests compare the two.
 void setFastSpans(bool on);
+// Whether the back buffer of a headless run is drawn on demand (default
+// off): its draw calls wait until something reads its pixels or the
+// presented picture (a screenshot, a read back, a draw that cannot wait),
+// so that frames nobody looks at are never rasterized; a clear of the
+// whole back buffer drops the calls before it unread. The pixels read are
+// those drawing at once gives.
+void setDrawOnDemand(bool on);
 // Filtered sprites drawn from the samples kept from an earlier draw of the
 // same sprite (see SoftwareRaster::SampleCache) since the machine was last
 // reset for tests.

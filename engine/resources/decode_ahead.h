@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/utf8string.h"
@@ -30,12 +31,35 @@ namespace Kesh {
 
 class DecodeAhead {
 public:
+    // Words made without a value: the decode writes every one, so a pass
+    // that cleared them first would only be written over.
+    template <class T>
+    struct MadeUnset : std::allocator<T> {
+        using value_type = T;
+        template <class U>
+        struct rebind {
+            using other = MadeUnset<U>;
+        };
+        MadeUnset() = default;
+        template <class U>
+        MadeUnset(const MadeUnset<U>&) noexcept {}
+        template <class U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Pixels = std::vector<uint32_t, MadeUnset<uint32_t>>;
+
     // A decoded picture: ARGB words (alpha in the top byte), rows without
     // gaps, as ImageLoader::decodeArgb writes them.
     struct Picture {
         int width = 0;
         int height = 0;
-        std::vector<uint32_t> pixels;
+        Pixels pixels;
     };
 
     // Most bytes of decoded pictures held and not yet taken: a picture

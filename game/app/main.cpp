@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     // The presented pictures are read only for screenshots (--screenshot,
     // or the input file's).
     Kesh::Platform::SoftwareDevice::setKeepPresented(Kesh::Platform::screenshotsWanted());
+    // A headless run rasterizes only the frames something reads.
+    Kesh::Platform::SoftwareDevice::setDrawOnDemand(true);
     if (!options.headless && Kesh::Platform::backend() == Kesh::Platform::Backend::Headless && options.frames < 0)
         std::fprintf(stderr, "kesh-game: running headless (no window); stop it with Ctrl+C\n");
     // Scripts whose text is still that of the build run from their chunks.

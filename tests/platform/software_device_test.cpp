@@ -86,9 +86,10 @@ protected:
         return s;
     }
 
-    std::shared_ptr<RenderTexture> texture(int w, int h, const std::vector<uint32_t>& pixels) {
+    std::shared_ptr<RenderTexture> texture(int w, int h, const std::vector<uint32_t>& pixels,
+                                           Pool pool = Pool::Managed) {
         std::shared_ptr<RenderTexture> t;
-        EXPECT_EQ(device->createTexture(w, h, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t), RenderResult::Ok);
+        EXPECT_EQ(device->createTexture(w, h, 1, 0, PixelFormat::A8R8G8B8, pool, &t), RenderResult::Ok);
         LockedRect r;
         EXPECT_EQ(t->lockRect(0, &r, nullptr, 0), RenderResult::Ok);
         for (int y = 0; y < h; ++y)
@@ -454,6 +455,136 @@ TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
     SD::setKeepPresented(true);
     ASSERT_EQ(device->present(), RenderResult::Ok);
     EXPECT_EQ(SD::lastPresented().width, 128);
+}
+
+// Drawing on demand, frames nobody reads are not rasterized, and every
+// picture read is the one drawing at once gives: a frame presented and
+// read later, after the textures it drew from changed (written through a
+// lock, drawn on and cleared as render targets, filled, updated); a frame
+// drawn over the last one without a clear; the back buffer read back and
+// locked in the middle of a frame; only the last of several frames read.
+TEST_F(DeviceTest, DrawingOnDemandGivesThePicturesOfDrawingAtOnce) {
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    const float in = 0.5f / 16.0f;
+    auto play = [&](bool onDemand) {
+        SD::setDrawOnDemand(onDemand);
+        std::vector<std::vector<uint32_t>> seen;
+        auto look = [&] { seen.push_back(SD::lastPresented().pixels); };
+        std::vector<uint32_t> pixels(256, 0x80402010u);
+        pixels[17] = 0xFF00FF00u;
+        auto sprite = texture(16, 16, pixels);
+        // One in the default pool, which updates from memory reach.
+        auto another = texture(16, 16, std::vector<uint32_t>(256, 0xFF8090A0u), Pool::Default);
+        std::shared_ptr<RenderSurface> back;
+        EXPECT_EQ(device->getRenderTarget(0, &back), RenderResult::Ok);
+        // A render target drawn on, then drawn from.
+        std::shared_ptr<RenderSurface> rt = target(16, 16, 0xFF336699u);
+        const std::shared_ptr<RenderTexture> rtTexture = targets.back();
+        untextured();
+        setBlend(normal);
+        drawQuads({{2, 2, 9, 7, 0xC0FF8000u}});
+        auto onBack = [&] {
+            EXPECT_EQ(device->setRenderTarget(0, back), RenderResult::Ok);
+            device->setTransform(TransformState::Projection, pixelProjection(64, 48));
+        };
+        auto frame = [&](float shift) {
+            textured(sprite, FilterLinear, AddressClamp);
+            setBlend(normal);
+            drawQuads({{3.25f + shift, 2.5f, 19.75f + shift, 18.5f, 0xFFFFFFFFu, in, in, 1 - in, 1 - in}});
+            textured(rtTexture, FilterPoint, AddressClamp);
+            drawQuads({{30, 20, 46, 36}});
+            textured(another, FilterLinear, AddressWrap);
+            drawQuads({{40, 4 + shift, 60, 14 + shift, 0xFFFFFFFFu, 0, 0, 2, 1}});
+            untextured();
+            drawQuads({{10, 30, 20, 44, 0x80FFFFFFu}});
+        };
+        onBack();
+        device->clear(ClearTarget, 0xFF102030u, 1, 0);
+        frame(0);
+        EXPECT_EQ(device->present(), RenderResult::Ok);
+        // What the first frame drew from changes before its picture is read.
+        LockedRect r;
+        EXPECT_EQ(sprite->lockRect(0, &r, nullptr, 0), RenderResult::Ok);
+        std::memset(r.bits, 0xFF, size_t(r.pitch) * 4);
+        sprite->unlockRect(0);
+        EXPECT_EQ(device->setRenderTarget(0, rt), RenderResult::Ok);
+        device->setTransform(TransformState::Projection, pixelProjection(16, 16));
+        untextured();
+        drawQuads({{0, 8, 16, 16, 0xFF00FFFFu}});
+        const RECT part{1, 1, 4, 4};
+        EXPECT_EQ(device->colorFill(rt, &part, 0xFFFF00FFu), RenderResult::Ok);
+        EXPECT_EQ(device->updateTexture(texture(16, 16, std::vector<uint32_t>(256, 0xFF0000FFu), Pool::SystemMemory),
+                                        another),
+                  RenderResult::Ok);
+        look();
+        // A frame over the last one, without a clear; then one cleared,
+        // with the render target cleared after it drew from it.
+        onBack();
+        frame(3);
+        EXPECT_EQ(device->present(), RenderResult::Ok);
+        look();
+        device->clear(ClearTarget, 0xFF203040u, 1, 0);
+        frame(5);
+        EXPECT_EQ(device->present(), RenderResult::Ok);
+        EXPECT_EQ(device->setRenderTarget(0, rt), RenderResult::Ok);
+        device->clear(ClearTarget, 0xFF000000u, 1, 0);
+        look();
+        // The back buffer read back and locked in the middle of frames.
+        onBack();
+        device->clear(ClearTarget, 0xFF405060u, 1, 0);
+        frame(1);
+        std::shared_ptr<RenderSurface> copy;
+        EXPECT_EQ(device->createOffscreenPlainSurface(64, 48, back->format(), Pool::SystemMemory, &copy),
+                  RenderResult::Ok);
+        EXPECT_EQ(device->getRenderTargetData(back, copy), RenderResult::Ok);
+        seen.push_back({});
+        for (uint8_t byte : surfaceBytes(copy)) seen.back().push_back(byte);
+        frame(2);
+        seen.push_back({pixel(back, 12, 8), pixel(back, 50, 10)});
+        frame(4);
+        EXPECT_EQ(device->present(), RenderResult::Ok);
+        look();
+        // Several frames, only the last read.
+        for (int i = 0; i < 3; ++i) {
+            device->clear(ClearTarget, 0xFF000000u + uint32_t(i), 1, 0);
+            frame(float(i));
+            EXPECT_EQ(device->present(), RenderResult::Ok);
+        }
+        look();
+        SD::setDrawOnDemand(false);
+        return seen;
+    };
+    const auto atOnce = play(false);
+    SD::resetCounters();
+    const auto onDemand = play(true);
+    ASSERT_EQ(atOnce.size(), onDemand.size());
+    for (size_t i = 0; i < atOnce.size(); ++i) {
+        EXPECT_FALSE(atOnce[i].empty());
+        EXPECT_TRUE(atOnce[i] == onDemand[i]) << "picture " << i;
+    }
+
+    // Frames presented and never read are never drawn: the filtered sprite
+    // is unknown to the kept samples until a picture is read.
+    device->clear(ClearTarget, 0xFF000000u, 1, 0);
+    std::shared_ptr<RenderSurface> back;
+    EXPECT_EQ(device->getRenderTarget(0, &back), RenderResult::Ok);
+    std::vector<uint32_t> pixels(256, 0x80402010u);
+    auto sprite = texture(16, 16, pixels);
+    device.reset();
+    SetUp();
+    SD::setDrawOnDemand(true);
+    ASSERT_EQ(SD::sampleSpritesKnown(), 0u);
+    for (int i = 0; i < 3; ++i) {
+        device->clear(ClearTarget, 0xFF000000u, 1, 0);
+        device->setTransform(TransformState::Projection, pixelProjection(64, 48));
+        textured(sprite, FilterLinear, AddressClamp);
+        drawQuads({{3.25f, 2.5f, 19.75f, 18.5f, 0xFFFFFFFFu, in, in, 1 - in, 1 - in}});
+        ASSERT_EQ(device->present(), RenderResult::Ok);
+    }
+    EXPECT_EQ(SD::sampleSpritesKnown(), 0u);
+    EXPECT_FALSE(SD::lastPresented().pixels.empty());
+    EXPECT_GT(SD::sampleSpritesKnown(), 0u);
+    SD::setDrawOnDemand(false);
 }
 
 // Quads that share edges, at whole, half and odd fractional positions,

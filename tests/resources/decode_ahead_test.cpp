@@ -32,11 +32,11 @@ std::vector<uint32_t> pattern(int width, int height, uint32_t seed) {
 }
 
 // What the loader makes of the file on disk.
-std::vector<uint32_t> loaderPixels(const std::string& path) {
+DecodeAhead::Pixels loaderPixels(const std::string& path) {
     Kesh::ImageLoader loader(nullptr, utf8string(path));
     int width = 0, height = 0;
     if (!loader.getSize(width, height) || !loader.readHeader()) return {};
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    DecodeAhead::Pixels pixels(static_cast<size_t>(width) * height);
     if (!loader.decodeArgb(reinterpret_cast<uint8_t*>(pixels.data()), width * 4, width, height)) return {};
     return pixels;
 }
@@ -57,7 +57,7 @@ TEST(DecodeAheadTest, PicturesComeOutAsTheLoaderDecodesThem) {
     for (const auto& [name, png] : files) ahead.request(name, bytesOf(png));
     for (const auto& [name, png] : files) {
         SCOPED_TRACE(name);
-        const std::vector<uint32_t> expected = loaderPixels(dir.write(name, png));
+        const DecodeAhead::Pixels expected = loaderPixels(dir.write(name, png));
         ASSERT_FALSE(expected.empty());
         std::unique_ptr<DecodeAhead::Picture> picture = ahead.take(name);
         ASSERT_NE(picture, nullptr);
