@@ -69,11 +69,13 @@ function storyLinePlate(plateName, lineName, lineId, y, width)
 end
 
 -- A story's line near the bottom of the screen, on a plate of its own
--- (storyLinePlate, 760 wide) 148 units above the screen's bottom (at 620
--- on a 4:3 screen), also after the window changes shape: the plate.
+-- (storyLinePlate, 760 wide) 172 units above the screen's bottom (at 596
+-- on a 4:3 screen), also after the window changes shape: the plate, whose
+-- lower edge stays clear above the room's prompt to click (80 units above
+-- the bottom, about 30 high).
 function storyLineAtTheBottom(plateName, lineName, lineId)
-    local plate = storyLinePlate(plateName, lineName, lineId, Kesh.getUnitHeight() - 148, 760)
-    if plate then plate.onTick = function(self) self.y = Kesh.getUnitHeight() - 148 end end
+    local plate = storyLinePlate(plateName, lineName, lineId, Kesh.getUnitHeight() - 172, 760)
+    if plate then plate.onTick = function(self) self.y = Kesh.getUnitHeight() - 172 end end
     return plate
 end
 

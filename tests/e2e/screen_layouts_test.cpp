@@ -17,8 +17,9 @@
 // map's pages and badges, the menu's column, the settings page, the
 // splash's pictures, the room's signs clear of the challenge's drawer and
 // of the story's SKIP, the heart rows of patients side by side in the
-// checkout desk's queue apart, a story's line clear of the heroine, the
-// badges that present new things clear of the challenge's button).
+// checkout desk's queue apart, a story's line clear of the heroine and of
+// the prompt to click, the badges that present new things clear of the
+// challenge's button).
 //
 // A screen joins the table as a row: its name, the profile (savedProfile,
 // savedPlayers, or nullptr for a new player), the input that leads to it
@@ -46,6 +47,7 @@
 #include "e2e/e2e_data.h"
 #include "e2e/emergency2_day9_play.h"
 #include "e2e/observer.h"
+#include "e2e/ward_habit.h"
 
 namespace screen_layouts_e2e {
 
@@ -173,6 +175,20 @@ function heartRowsFaults()
     if #rows < 2 then faults[#faults + 1] = #rows .. " rows" end
     return joined(faults)
 end
+-- A story's line on its plate (rect p) whole in the window and clear of
+-- the thing named, at rect r (which must be whole in the window too when
+-- asked).
+local function plateClearOf(p, name, r, whole)
+    local faults = {}
+    if not rectInside(p, screen()) then faults[#faults + 1] = "the plate " .. rectText(p) .. " off the screen" end
+    if whole and not rectInside(r, screen()) then
+        faults[#faults + 1] = name .. " " .. rectText(r) .. " off the screen"
+    end
+    if rectsOverlap(p, r) then
+        faults[#faults + 1] = "the plate " .. rectText(p) .. " over " .. name .. " " .. rectText(r)
+    end
+    return joined(faults)
+end
 -- The story's line on its plate (the node named) whole in the window and
 -- clear of the heroine.
 function plateClearOfTheHeroine(plateName)
@@ -180,13 +196,22 @@ function plateClearOfTheHeroine(plateName)
     local l = room()
     local hero = l and l:getCharacter("hero")
     if not plate or not seenUp(plate) or not hero then return "no " .. plateName .. " and heroine" end
-    local p, h = rectOf(plate), rectOf(hero)
-    local faults = {}
-    if not rectInside(p, screen()) then faults[#faults + 1] = "the plate " .. rectText(p) .. " off the screen" end
-    if rectsOverlap(p, h) then
-        faults[#faults + 1] = "the plate " .. rectText(p) .. " over the heroine " .. rectText(h)
+    return plateClearOf(rectOf(plate), "the heroine", rectOf(hero), false)
+end
+-- A story's line on its plate near the bottom of the screen while the
+-- story waits for a click: the plate whole in the window, the prompt to
+-- click under it (the room's "CLICK TO CONTINUE") shown, whole in the
+-- window and clear of the plate.
+function plateClearOfThePrompt(plateName)
+    local plate, l = node(plateName), room()
+    if not plate or not seenUp(plate) or not l then return "no " .. plateName end
+    local prompt, n = nil, l
+    while n do
+        if n.getLines and n:getText() == "CLICK TO CONTINUE" and seenUp(n) then prompt = n end
+        n = n:getNext(l)
     end
-    return joined(faults)
+    if not prompt then return "no prompt to click" end
+    return plateClearOf(rectOf(plate), "the prompt", rectOf(prompt), true)
 end
 -- The badges that present a new thing as a shift starts (the level's nodes
 -- "unlock" that show, each with its text): one at least, each whole in the
@@ -360,6 +385,25 @@ std::string intoTheShift(const Shape& shape) {
 // The ward's opening story, played the first time its first day starts:
 // the overlay's PLAY, Return for the level start.
 std::string toTheWardOpening(const Shape& shape) { return overlaysPlay(shape, 188) + "frame 205 key return\n"; }
+// The ward's last day (episode 2's day 15) from the profile of a player who
+// has won every day before it: the title's PLAY, Return for its level
+// start, Return into its shop, START at frame 380, the ward's habit
+// (ward_habit.h) until the result, continued at frame 1070; the episode's
+// end then plays at the reception from about frame 1110 (frames of 100 ms).
+std::function<void(const KeshTest::TempDir&)> wardLastDayReached() {
+    std::string days;
+    for (int day = 1; day < 15; ++day)
+        days += std::string(day > 1 ? ", " : "") + "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }";
+    return savedProfile("_unlockedEpisode = 2, _unlockedShift = 15, _episodeId = 2, _shiftId = 15, "
+                        "neverShowHints = { \"CHALLENGE_MAP_START\" }, m = { [\"\"] = 1000 }, " +
+                        KeshE2E::episodeRecordsAfterTheFirst(days));
+}
+std::string wardLastDayWon(const Shape&) {
+    std::string input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n"
+                        "frame 379 mousemove 927 743\n" + KeshE2E::wardClick(380, {927, 743});
+    for (int f = 420, n = 0; f < 1010; f += 20, ++n) input += KeshE2E::wardHabitRound(n, f);
+    return input + "frame 1070 key return\n";
+}
 const std::string kTwoAtTheDesk = "select(2, patients():gsub(':waiting at checkout:', '')) == 2";
 const std::string kDrawerOpen = "scene() == 'game' and dialogs() == '' and node('challenge_bar').isOpen";
 
@@ -414,6 +458,18 @@ const Screen kScreens[] = {
          return input + "frame 760 key return\n";
      },
      100, 700, 1690, 1691, 1705, "dialogs() == 'credits' and shown('button_continue')", {800}},
+    // The end of an episode at the reception, its line on its plate near
+    // the bottom above the prompt to click (the ward's last day won in 4:3,
+    // the window taking its shape once its result is continued), and the
+    // new wing's line that the menu's CREDITS plays in the reception once
+    // every shift is played (the overlay's MENU and CREDITS clicked in 4:3).
+    {"EpisodeDoneLine", wardLastDayReached(), wardLastDayWon, 100, 1100, 1125, 1126, 1140,
+     "scene() == 'roam' and roomName() == 'reception' and shown('episode_done_line')", {},
+     "plateClearOfThePrompt('episode_done_plate')"},
+    {"NewWingLine", savedProfile("_unlockedEpisode = 7, _unlockedShift = 1"),
+     [](const Shape&) { return std::string("frame 188 click 512 680\nframe 205 click 311 399\n"); }, 100, 220, 300,
+     301, 315, "scene() == 'roam' and roomName() == 'reception' and shown('end_line')", {},
+     "plateClearOfThePrompt('end_plate')"},
     // The ward's shop before the second shift, reached in a 4:3 window: the
     // window takes its shape while the shop shows.
     {"Shop", savedProfile(KeshE2E::kAfterTheFirstShift), [](const Shape&) { return KeshE2E::kIntoTheSecondShift; },
