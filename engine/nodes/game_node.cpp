@@ -235,26 +235,15 @@ void GameNode::reparentKeepingTransform(GameNode* newParent, GameNode* node) {
     attachChild(newParent, node);
 }
 
-namespace {
-
-void unite(NodeBounds& into, const NodeBounds& b) {
-    into.left = std::min(into.left, b.left);
-    into.top = std::min(into.top, b.top);
-    into.right = std::max(into.right, b.right);
-    into.bottom = std::max(into.bottom, b.bottom);
-}
-
-}  // namespace
-
 NodeBounds GameNode::getSubtreeBounds(bool includeSelf, const Matrix3x3& m) {
     NodeBounds bounds;
-    if (includeSelf) unite(bounds, getBounds(m));
+    if (includeSelf) bounds.unite(getBounds(m));
     if (!firstChild_) return bounds;
     Matrix3x3 forChildren(m);
     Matrix3x3 local;
     if (getLocalTransform(local)) forChildren.fromProduct(m, local);
     for (GameNode* child = firstChild_; child; child = child->nextSibling_) {
-        if (!child->obsolete_) unite(bounds, child->getSubtreeBounds(true, forChildren));
+        if (!child->obsolete_) bounds.unite(child->getSubtreeBounds(true, forChildren));
     }
     return bounds;
 }

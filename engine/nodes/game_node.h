@@ -17,6 +17,7 @@
 // builds no deeper, so the recursive walks over a tree (tick, draw, purge,
 // destruction, setup, lookups) stay within the stack.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,13 @@ struct NodeBounds {
     float bottom = -3.4028235e38f;
 
     bool isEmpty() const { return left > right || top > bottom; }
+    // Grows to take in b as well.
+    void unite(const NodeBounds& b) {
+        left = std::min(left, b.left);
+        top = std::min(top, b.top);
+        right = std::max(right, b.right);
+        bottom = std::max(bottom, b.bottom);
+    }
 };
 
 class GameNode : public BaseObject, public ToStringable, public RefCount, public LuaObject {

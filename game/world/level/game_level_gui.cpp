@@ -419,11 +419,7 @@ NodeBounds GameLevel::placeUnlockBadge(Sprite& picture) {
                                static_cast<GameNode*>(challengeBar_->getGutter())}) {
             if (!part || !part->isVisible()) continue;
             const NodeBounds r = part->getBoundsRelativeTo(true, nullptr);
-            if (r.isEmpty()) continue;
-            button.left = std::min(button.left, r.left);
-            button.top = std::min(button.top, r.top);
-            button.right = std::max(button.right, r.right);
-            button.bottom = std::max(button.bottom, r.bottom);
+            if (!r.isEmpty()) button.unite(r);
         }
         if (boundsMeet(shiftedBounds(b, dx, dy), button)) dy = button.bottom + kUnlockBelowButton - b.top;
     }
