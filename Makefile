@@ -15,7 +15,7 @@ DEBIAN_PACKAGES := cmake make ninja-build g++ pkg-config ccache \
 	libogg-dev libvorbis-dev libtheora-dev libsdl2-dev libgl-dev libgl1-mesa-dri \
 	libopenal-dev libmpg123-dev libavformat-dev libavcodec-dev libavutil-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	xvfb xauth xdotool x11-utils xfonts-base clang
+	xvfb xauth xdotool x11-utils xfonts-base clang lld
 
 .PHONY: all deps configure build run test bench clang clean
 

@@ -81,9 +81,9 @@ function(kesh_test_suite name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} kesh_test_support GTest::gtest GTest::gmock)
     # The tests' own code runs little: it is compiled for the compiler's
-    # speed (the code under test keeps its optimisation).
+    # speed, unoptimised (the code under test keeps its optimisation).
     if(KESH_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-        target_compile_options(${name} PRIVATE -Og)
+        target_compile_options(${name} PRIVATE -O0)
     endif()
     # The suites' command lines and their code name no folder of this clone
     # (the support library's KeshTest::sourceDir() and binaryDir() do, and
