@@ -55,7 +55,7 @@ function(kesh_write_layering file)
     file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
 endfunction()
 
-# kesh_test_suite(<name> SOURCES ... DEPS ... [COST n] [PER_TEST])
+# kesh_test_suite(<name> SOURCES ... DEPS ... [COST n] [SHARDS n] [PER_TEST])
 # One GoogleTest executable. Tests run from a scratch folder and with
 # XDG_DATA_HOME pointing into it, so nothing they save reaches the user's
 # data folder. Listing the tests is only limited against a hang: a loaded
@@ -64,16 +64,18 @@ endfunction()
 # one test. A suite's tests are cheap next to starting a sanitizer build, so
 # `make test` runs a unit suite as a few shards of one process each (the
 # entries "<name>.shardN", GoogleTest's own sharding) and leaves the
-# single entries, labelled "single", to runs that ask for them. PER_TEST
-# suites (the end-to-end tests, the desktop backend's) run test by test in
-# `make test` too. COST, when given, is each test's ctest cost: ctest starts
-# costlier tests first until it has timed them once. Every entry is kept
+# single entries, labelled "single", to runs that ask for them: about four
+# test files a shard, at most eight, or SHARDS of them (the end-to-end tests,
+# whose tests each start the game, as many shards as keep each short).
+# PER_TEST suites (the desktop backend's) run test by test in `make test`
+# too. COST, when given, is each test's and each shard's ctest cost: ctest
+# starts costlier entries first until it has timed them once. Every entry is kept
 # under two minutes on two quiet cores (docs/building.md says how to measure
 # it); its time limit, KESH_TEST_TIMEOUT, is five times that, a guard
 # against a hang that leaves room for a loaded machine.
 set(KESH_TEST_TIMEOUT 600)
 function(kesh_test_suite name)
-    cmake_parse_arguments(ARG "PER_TEST" "COST" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "PER_TEST" "COST;SHARDS" "SOURCES;DEPS" ${ARGN})
     set(cost)
     if(ARG_COST)
         set(cost COST ${ARG_COST})
@@ -102,12 +104,18 @@ function(kesh_test_suite name)
         if(shards GREATER 8)
             set(shards 8)
         endif()
+        if(ARG_SHARDS)
+            set(shards ${ARG_SHARDS})
+        endif()
         math(EXPR last "${shards} - 1")
         foreach(i RANGE ${last})
             set(shard "${name}.shard${i}")
             add_test(NAME ${shard} COMMAND ${name} WORKING_DIRECTORY ${scratch})
             set_tests_properties(${shard} PROPERTIES TIMEOUT ${KESH_TEST_TIMEOUT} ENVIRONMENT
                 "XDG_DATA_HOME=${scratch}/xdg-data;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+            if(ARG_COST)
+                set_tests_properties(${shard} PROPERTIES COST ${ARG_COST})
+            endif()
         endforeach()
     endif()
     gtest_discover_tests(${name}
