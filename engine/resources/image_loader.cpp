@@ -420,22 +420,19 @@ struct FillScratch {
     std::unique_ptr<uint32_t[]> queue;
     size_t queueSize = 0;
 
-    uint8_t* bytes(size_t n) {
-        if (n > mapSize) {
-            map.reset();
-            map = std::make_unique_for_overwrite<uint8_t[]>(n);
-            mapSize = n;
+    // The block of at least n elements, grown (without its old contents)
+    // where it is smaller.
+    template <class T>
+    static T* atLeast(std::unique_ptr<T[]>& block, size_t& size, size_t n) {
+        if (n > size) {
+            block.reset();
+            block = std::make_unique_for_overwrite<T[]>(n);
+            size = n;
         }
-        return map.get();
+        return block.get();
     }
-    uint32_t* words(size_t n) {
-        if (n > queueSize) {
-            queue.reset();
-            queue = std::make_unique_for_overwrite<uint32_t[]>(n);
-            queueSize = n;
-        }
-        return queue.get();
-    }
+    uint8_t* bytes(size_t n) { return atLeast(map, mapSize, n); }
+    uint32_t* words(size_t n) { return atLeast(queue, queueSize, n); }
     // Lets go of what a very large picture took.
     void trim() {
         if (mapSize + queueSize * sizeof(uint32_t) <= kKeptBytes) return;
