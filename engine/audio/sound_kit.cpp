@@ -47,6 +47,9 @@ struct SoundStream {
     std::vector<ALuint> allBuffers;
     std::vector<ALuint> freeBuffers;
     std::deque<Queued> queued;
+    // The samples of chunks already handed to OpenAL (which copies them),
+    // kept for the next chunks' decodes.
+    std::vector<std::vector<int16_t>> sparePcm;
     int64_t decodePos = 0;
     bool ended = false;
     bool closed = false;
@@ -330,6 +333,10 @@ struct SoundKit::Impl {
         std::vector<Chunk> chunks;
         while (!s.ended && !s.freeBuffers.empty()) {
             Chunk c{s.freeBuffers.back(), 0, 0, {}};
+            if (!s.sparePcm.empty()) {
+                c.pcm = std::move(s.sparePcm.back());
+                s.sparePcm.pop_back();
+            }
             c.frames = decodeChunk(s, c.pcm, c.start);
             if (c.frames == 0) {
                 s.ended = true;
@@ -345,6 +352,7 @@ struct SoundKit::Impl {
             alBufferData(c.buffer, formatFor(s.channels), c.pcm.data(), c.frames * 2 * s.channels, s.rate);
             alSourceQueueBuffers(ch.source, 1, &c.buffer);
             s.queued.push_back({c.buffer, c.start, c.frames});
+            s.sparePcm.push_back(std::move(c.pcm));
         }
         const ALint st = state(ch);
         if (s.queued.empty() && s.ended) {

@@ -93,6 +93,15 @@ public:
                                                      int format, bool clear, bool registerIt) = 0;
     virtual std::shared_ptr<ImageData> createRenderTargetTexture(const utf8string& name, int width, int height,
                                                                  int format, bool clear, bool registerIt) = 0;
+    // A registered 32-bit texture of exactly that size whose pixels are the
+    // block given (ARGB words, rows without gaps), taken over without a
+    // copy; null, with the block left as it was, where the device cannot
+    // take it (the caller makes a texture and copies into it).
+    virtual std::shared_ptr<ImageData> createImageDataOver(const utf8string& name, int width, int height,
+                                                           Platform::ZeroedMemory& pixels) {
+        (void)name, (void)width, (void)height, (void)pixels;
+        return nullptr;
+    }
     virtual std::shared_ptr<ImageData> getBackBufferImage() = 0;
     // Every registered texture gives up its default-pool memory.
     virtual void releaseDeviceTextures();

@@ -562,6 +562,23 @@ std::shared_ptr<ImageData> RendererD3D::createTexture(const utf8string& name, in
     return data;
 }
 
+std::shared_ptr<ImageData> RendererD3D::createImageDataOver(const utf8string& name, int width, int height,
+                                                            Platform::ZeroedMemory& pixels) {
+    if (!device || width <= 0 || height <= 0) return nullptr;
+    int tw = width, th = height;
+    roundTextureSize(tw, th);
+    // A texture larger than the picture would need its rows spread apart.
+    if (tw != width || th != height) return nullptr;
+    std::shared_ptr<RenderTexture> texture;
+    if (failed(device->createTextureOver(width, height, deviceFormat(PixelFormatARGB32), Pool::Managed, pixels,
+                                         &texture)) ||
+        !texture)
+        return nullptr;
+    auto data = std::make_shared<ImageDataD3D>(this, name, width, height, tw, th, PixelFormatARGB32, std::move(texture));
+    registerDeviceObject(data);
+    return data;
+}
+
 std::shared_ptr<ImageData> RendererD3D::createRenderTargetTexture(const utf8string& name, int width, int height,
                                                                   int format, bool clearIt, bool registerIt) {
     if (!device || width <= 0 || height <= 0) return nullptr;

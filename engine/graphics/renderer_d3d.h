@@ -63,6 +63,8 @@ public:
                                              bool clear, bool registerIt) override;
     std::shared_ptr<ImageData> createRenderTargetTexture(const utf8string& name, int width, int height, int format,
                                                          bool clear, bool registerIt) override;
+    std::shared_ptr<ImageData> createImageDataOver(const utf8string& name, int width, int height,
+                                                   Platform::ZeroedMemory& pixels) override;
     std::shared_ptr<ImageData> getBackBufferImage() override;
     void evictManagedResources() override;
     void updateCursor() override;

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace Kesh::Platform {
 
 MemorySurface::MemorySurface(int w, int h, PixelFormat f, Pool p, uint32_t u)
     : w_(w), h_(h), format_(f), pool_(p), usage_(u), pitch_(std::max(1, w * std::max(1, bytesPerPixel(f)))),
-      data_(size_t(pitch_) * size_t(std::max(1, h))) {}
+      data_(bytesFor(w, h, f)) {}
+
+MemorySurface::MemorySurface(int w, int h, PixelFormat f, Pool p, uint32_t u, ZeroedMemory pixels)
+    : w_(w), h_(h), format_(f), pool_(p), usage_(u), pitch_(std::max(1, w * std::max(1, bytesPerPixel(f)))),
+      data_(std::move(pixels)), fresh_(false) {}
+
+size_t MemorySurface::bytesFor(int w, int h, PixelFormat f) {
+    return size_t(std::max(1, w * std::max(1, bytesPerPixel(f)))) * size_t(std::max(1, h));
+}
 
 RenderResult MemorySurface::lockRect(LockedRect* locked, const RECT* rect, uint32_t flags) {
     if (!locked || locked_) return RenderResult::InvalidCall;

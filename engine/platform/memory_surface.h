@@ -16,6 +16,13 @@ namespace Kesh::Platform {
 class MemorySurface : public RenderSurface {
 public:
     MemorySurface(int w, int h, PixelFormat f, Pool p, uint32_t u);
+    // A surface whose pixels are the block given, rows without gaps (the
+    // caller has checked that it holds exactly the surface's rows): pixels
+    // made elsewhere become the surface's own without a copy. It is not
+    // fresh.
+    MemorySurface(int w, int h, PixelFormat f, Pool p, uint32_t u, ZeroedMemory pixels);
+    // The bytes a surface of that size and format takes, rows without gaps.
+    static size_t bytesFor(int w, int h, PixelFormat f);
 
     int width() const override { return w_; }
     int height() const override { return h_; }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "platform/zeroed_memory.h"
 
 namespace Kesh::Platform {
 
@@ -295,6 +296,17 @@ public:
     // levels 0: the full chain (the devices keep level 0 only and report 1).
     virtual RenderResult createTexture(int width, int height, int levels, uint32_t usage, PixelFormat format,
                                        Pool pool, std::shared_ptr<RenderTexture>* texture) = 0;
+    // A texture of one level whose pixels are the block given, rows without
+    // gaps, taken over without a copy. The block must hold exactly
+    // width x height pixels of the format. The block is taken only when
+    // the result is Ok; NotAvailable from a device that keeps its pixels
+    // elsewhere (the caller then makes a texture and copies the pixels in).
+    virtual RenderResult createTextureOver(int width, int height, PixelFormat format, Pool pool, ZeroedMemory& pixels,
+                                           std::shared_ptr<RenderTexture>* texture) {
+        (void)width, (void)height, (void)format, (void)pool, (void)pixels;
+        if (texture) texture->reset();
+        return RenderResult::NotAvailable;
+    }
     virtual RenderResult createOffscreenPlainSurface(int width, int height, PixelFormat format, Pool pool,
                                                      std::shared_ptr<RenderSurface>* surface) = 0;
     virtual RenderResult createVertexBuffer(int bytes, uint32_t usage, Pool pool,

@@ -429,6 +429,8 @@ void rasterize(Surface& target, const Call& call) {
 class Texture final : public MemoryTexture<Surface>, public Object {
 public:
     Texture(int w, int h, PixelFormat f, Pool p, uint32_t u) : MemoryTexture(std::make_shared<Surface>(w, h, f, p, u)) {}
+    Texture(int w, int h, PixelFormat f, Pool p, ZeroedMemory pixels)
+        : MemoryTexture(std::make_shared<Surface>(w, h, f, p, 0u, std::move(pixels))) {}
 };
 
 template <class Interface>
@@ -742,10 +744,9 @@ public:
         return RenderResult::Ok;
     }
 
-    RenderResult createTexture(int width, int height, int, uint32_t usage, PixelFormat format, Pool pool,
-                               std::shared_ptr<RenderTexture>* texture) override {
-        if (!texture) return RenderResult::InvalidCall;
-        texture->reset();
+    // Whether a texture of that size, usage, format and pool can be made
+    // (and no fault was asked for).
+    RenderResult checkTexture(int width, int height, uint32_t usage, PixelFormat format, Pool pool) {
         if (width <= 0 || height <= 0 || bytesPerPixel(format) == 0 || format == PixelFormat::P8 ||
             format == PixelFormat::Index16 || format == PixelFormat::D16)
             return RenderResult::InvalidCall;
@@ -756,7 +757,27 @@ public:
         if (caps_.pow2Textures && ((width & (width - 1)) || (height & (height - 1)))) return RenderResult::InvalidCall;
         if (caps_.squareOnlyTextures && width != height) return RenderResult::InvalidCall;
         if (takeFault(machine().failCreates)) return RenderResult::OutOfVideoMemory;
+        return RenderResult::Ok;
+    }
+
+    RenderResult createTexture(int width, int height, int, uint32_t usage, PixelFormat format, Pool pool,
+                               std::shared_ptr<RenderTexture>* texture) override {
+        if (!texture) return RenderResult::InvalidCall;
+        texture->reset();
+        if (const RenderResult r = checkTexture(width, height, usage, format, pool); r != RenderResult::Ok) return r;
         auto t = std::make_shared<Texture>(width, height, format, pool, usage);
+        track(t, pool);
+        *texture = t;
+        return RenderResult::Ok;
+    }
+
+    RenderResult createTextureOver(int width, int height, PixelFormat format, Pool pool, ZeroedMemory& pixels,
+                                   std::shared_ptr<RenderTexture>* texture) override {
+        if (!texture) return RenderResult::InvalidCall;
+        texture->reset();
+        if (const RenderResult r = checkTexture(width, height, 0, format, pool); r != RenderResult::Ok) return r;
+        if (pixels.size() != MemorySurface::bytesFor(width, height, format)) return RenderResult::InvalidCall;
+        auto t = std::make_shared<Texture>(width, height, format, pool, std::move(pixels));
         track(t, pool);
         *texture = t;
         return RenderResult::Ok;

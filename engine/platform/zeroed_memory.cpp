@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace Kesh::Platform {
 
@@ -38,11 +39,30 @@ ZeroedMemory::ZeroedMemory(size_t bytes) : size_(bytes) {
     if (!data_) throw std::bad_alloc();
 }
 
-ZeroedMemory::~ZeroedMemory() {
+ZeroedMemory::~ZeroedMemory() { release(); }
+
+ZeroedMemory::ZeroedMemory(ZeroedMemory&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      mappedBytes_(std::exchange(other.mappedBytes_, 0)) {}
+
+ZeroedMemory& ZeroedMemory::operator=(ZeroedMemory&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        mappedBytes_ = std::exchange(other.mappedBytes_, 0);
+    }
+    return *this;
+}
+
+void ZeroedMemory::release() {
     if (mappedBytes_)
         munmap(data_, mappedBytes_);
     else
         std::free(data_);
+    data_ = nullptr;
+    size_ = mappedBytes_ = 0;
 }
 
 }  // namespace Kesh::Platform

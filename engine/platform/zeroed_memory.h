@@ -21,6 +21,9 @@ public:
     ~ZeroedMemory();
     ZeroedMemory(const ZeroedMemory&) = delete;
     ZeroedMemory& operator=(const ZeroedMemory&) = delete;
+    // The block moves whole; the one moved from holds nothing (size 0).
+    ZeroedMemory(ZeroedMemory&& other) noexcept;
+    ZeroedMemory& operator=(ZeroedMemory&& other) noexcept;
 
     uint8_t* data() { return data_; }
     const uint8_t* data() const { return data_; }
@@ -29,6 +32,8 @@ public:
     bool mapped() const { return mappedBytes_ != 0; }
 
 private:
+    void release();
+
     uint8_t* data_ = nullptr;
     size_t size_ = 0;
     size_t mappedBytes_ = 0;  // the length of the mapping; 0 for calloc

@@ -164,7 +164,7 @@ std::unique_ptr<DecodeAhead::Picture> DecodeAhead::decode(const utf8string& file
     auto picture = std::make_unique<Picture>();
     picture->width = width;
     picture->height = height;
-    picture->pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    picture->pixels = Pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     if (!loader.decodeArgb(reinterpret_cast<uint8_t*>(picture->pixels.data()), width * 4, width, height))
         return nullptr;
     return picture;

@@ -2,9 +2,9 @@
 // Pictures decoded ahead of their first use, on a worker thread, so that
 // the frame a screen first shows in finds their pixels ready. The asking
 // thread reads each file's bytes (the file system is not shared between
-// threads) and hands them over; the worker decodes them into a plain buffer
-// of its own, and the thread that takes the picture copies it into its
-// texture. Nothing is reported from here: a decode that fails leaves no
+// threads) and hands them over; the worker decodes them into a block of its
+// own, which the thread that takes the picture makes its texture's pixels
+// (or copies into its texture, on a device that keeps them elsewhere). Nothing is reported from here: a decode that fails leaves no
 // picture, and the picture's own load then decodes the file itself and
 // names what is wrong with it, once, as it would without the decoding
 // ahead.
@@ -13,6 +13,7 @@
 // goes; decodes still queued then are dropped, the one in flight finishes
 // first.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -26,33 +27,43 @@
 #include <vector>
 
 #include "core/utf8string.h"
+#include "platform/zeroed_memory.h"
 
 namespace Kesh {
 
 class DecodeAhead {
 public:
-    // Words made without a value: the decode writes every one, so a pass
-    // that cleared them first would only be written over.
-    template <class T>
-    struct MadeUnset : std::allocator<T> {
-        using value_type = T;
-        template <class U>
-        struct rebind {
-            using other = MadeUnset<U>;
-        };
-        MadeUnset() = default;
-        template <class U>
-        MadeUnset(const MadeUnset<U>&) noexcept {}
-        template <class U>
-        void construct(U* at) noexcept {
-            ::new (static_cast<void*>(at)) U;
-        }
-        template <class U, class... Args>
-        void construct(U* at, Args&&... args) {
-            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-        }
+    // ARGB words in a block a texture can take over as its pixels (see
+    // Renderer::createImageDataOver), so that a picture decoded ahead is not
+    // copied again. Zero-filled when made; a large block lies on huge pages,
+    // so that the decode writing it takes a few page faults, not one for
+    // every 4 KB.
+    class Pixels {
+    public:
+        using value_type = uint32_t;
+        using iterator = uint32_t*;
+        using const_iterator = const uint32_t*;
+
+        Pixels() : memory_(0) {}
+        explicit Pixels(size_t count) : memory_(count * sizeof(uint32_t)), count_(count) {}
+
+        uint32_t* data() { return reinterpret_cast<uint32_t*>(memory_.data()); }
+        const uint32_t* data() const { return reinterpret_cast<const uint32_t*>(memory_.data()); }
+        size_t size() const { return memory_.data() ? count_ : 0; }
+        bool empty() const { return size() == 0; }
+        uint32_t* begin() { return data(); }
+        uint32_t* end() { return data() + size(); }
+        const uint32_t* begin() const { return data(); }
+        const uint32_t* end() const { return data() + size(); }
+        friend bool operator==(const Pixels& a, const Pixels& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+        // The block, for a texture to take over; once it has, the words
+        // are empty.
+        Platform::ZeroedMemory& memory() { return memory_; }
+
+    private:
+        Platform::ZeroedMemory memory_;
+        size_t count_ = 0;
     };
-    using Pixels = std::vector<uint32_t, MadeUnset<uint32_t>>;
 
     // A decoded picture: ARGB words (alpha in the top byte), rows without
     // gaps, as ImageLoader::decodeArgb writes them.

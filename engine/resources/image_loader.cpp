@@ -410,6 +410,44 @@ bool ImageLoader::decodeArgb(uint8_t* pixels, int pitch, int width, int height) 
     return true;
 }
 
+namespace {
+// The fill's map and queue, grown to the largest picture the thread has
+// filled and kept for the next, up to a large screen's worth.
+struct FillScratch {
+    static constexpr size_t kKeptBytes = 16u << 20;
+    std::unique_ptr<uint8_t[]> map;
+    size_t mapSize = 0;
+    std::unique_ptr<uint32_t[]> queue;
+    size_t queueSize = 0;
+
+    // The block of at least n elements, grown (without its old contents)
+    // where it is smaller.
+    template <class T>
+    static T* atLeast(std::unique_ptr<T[]>& block, size_t& size, size_t n) {
+        if (n > size) {
+            block.reset();
+            block = std::make_unique_for_overwrite<T[]>(n);
+            size = n;
+        }
+        return block.get();
+    }
+    uint8_t* bytes(size_t n) { return atLeast(map, mapSize, n); }
+    uint32_t* words(size_t n) { return atLeast(queue, queueSize, n); }
+    // Lets go of what a very large picture took.
+    void trim() {
+        if (mapSize + queueSize * sizeof(uint32_t) <= kKeptBytes) return;
+        map.reset();
+        queue.reset();
+        mapSize = queueSize = 0;
+    }
+};
+
+FillScratch& fillScratch() {
+    thread_local FillScratch scratch;
+    return scratch;
+}
+}  // namespace
+
 void fillTransparentPixels(uint8_t* pixels, int pitch, int width, int height) {
     if (!pixels || width <= 0 || height <= 0) return;
     auto alphaOf = [](const uint8_t* p) {
@@ -446,28 +484,30 @@ void fillTransparentPixels(uint8_t* pixels, int pitch, int width, int height) {
     const size_t stride = static_cast<size_t>(width) + 2;
     if (stride * (static_cast<size_t>(height) + 2) > UINT32_MAX) return;
     // Every byte of the map and of the queue is written before it is read,
-    // so neither is cleared first.
-    const auto reached = std::make_unique_for_overwrite<uint8_t[]>(stride * (static_cast<size_t>(height) + 2));
-    std::memset(reached.get(), 1, stride);
+    // so neither is cleared first; they are kept for the thread's next
+    // picture, whose fill then touches no fresh memory.
+    FillScratch& scratch = fillScratch();
+    uint8_t* const reached = scratch.bytes(stride * (static_cast<size_t>(height) + 2) + stride);
+    std::memset(reached, 1, stride);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
-        uint8_t* mark = reached.get() + (static_cast<size_t>(y) + 1) * stride;
+        uint8_t* mark = reached + (static_cast<size_t>(y) + 1) * stride;
         mark[0] = 1;
         for (int x = 0; x < width; ++x) mark[x + 1] = alphaOf(row + x * 4) != 0;
         mark[width + 1] = 1;
     }
-    std::memset(reached.get() + (static_cast<size_t>(height) + 1) * stride, 1, stride);
+    std::memset(reached + (static_cast<size_t>(height) + 1) * stride, 1, stride);
     // The fill starts from the visible pixels beside a transparent one, row
     // by row: a column of three with a transparent pixel, then whether the
     // column or one beside it has one. Those are visible pixels, and every
     // transparent pixel joins the queue once after them: it never holds
     // more than the picture's pixels.
-    const auto queue = std::make_unique_for_overwrite<uint32_t[]>(count);
-    uint32_t* const first = queue.get();
+    uint32_t* const first = scratch.words(count);
     uint32_t* tail = first;
-    const auto open = std::make_unique_for_overwrite<uint8_t[]>(stride);
+    // One row's marks of where a transparent pixel is near, after the map.
+    uint8_t* const open = reached + stride * (static_cast<size_t>(height) + 2);
     for (int y = 0; y < height; ++y) {
-        const uint8_t* above = reached.get() + static_cast<size_t>(y) * stride;
+        const uint8_t* above = reached + static_cast<size_t>(y) * stride;
         const uint8_t* here = above + stride;
         const uint8_t* below = here + stride;
         for (size_t x = 0; x < stride; ++x) open[x] = static_cast<uint8_t>((above[x] & here[x] & below[x]) ^ 1);
@@ -506,6 +546,7 @@ void fillTransparentPixels(uint8_t* pixels, int pitch, int width, int height) {
         visit(index + step, row);
         visit(index + step + 1, row + 4);
     }
+    scratch.trim();
 }
 
 bool ImageLoader::decodeInto8(uint8_t* buffer, int width, int height) {

@@ -117,6 +117,12 @@ void ImageResource::load(ResourceManager* manager) {
         data = renderer_->findImageData(file);
         // Pixels decoded ahead, which a texture made meanwhile leaves unused.
         std::unique_ptr<DecodeAhead::Picture> ahead = manager ? manager->getDecodeAhead().take(file) : nullptr;
+        // Where the device can, the texture's pixels are the decoded block
+        // itself; else a texture is made and the rows copied in.
+        if (!data && ahead && ahead->pixels.size() == size_t(ahead->width) * size_t(ahead->height)) {
+            data = renderer_->createImageDataOver(file, ahead->width, ahead->height, ahead->pixels.memory());
+            if (data) loader_.reset();
+        }
         if (!data && ahead) {
             data = makeTexture(ahead->width, ahead->height);
             if (!data) return;  // not loaded: the next request tries again

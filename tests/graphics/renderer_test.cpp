@@ -371,6 +371,57 @@ TEST_F(RendererTest, SquarePowerOfTwoDevicesRoundBeforeTheFirstAttempt) {
     EXPECT_EQ(t->getTextureHeight(), 512);
 }
 
+TEST_F(RendererTest, ATextureOverItsPixelsDrawsAsACopiedOneAndTakesLaterChanges) {
+    open(64, 48);
+    ASSERT_EQ(start(), 0);
+    constexpr int w = 5, h = 3;
+    const uint32_t pattern[w * h] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x80FFFFFFu, 0x00000000u,
+                                     0xFF102030u, 0xFFFFFF00u, 0x40FF00FFu, 0xFF00FFFFu, 0xFF808080u,
+                                     0xFF000000u, 0xC0123456u, 0xFFFFFFFFu, 0x01FF0000u, 0xFF654321u};
+    Platform::ZeroedMemory block(sizeof pattern);
+    std::memcpy(block.data(), pattern, sizeof pattern);
+    auto over = renderer->createImageDataOver("over.png", w, h, block);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(block.size(), 0u) << "taken over";
+    EXPECT_EQ(renderer->findImageData("over.png"), over);
+    EXPECT_EQ(over->getTextureWidth(), w);
+    auto copied = renderer->createImageData("copied.png", 0, w, h, 0, false, true);
+    ASSERT_TRUE(copied->lock(Lockable::kWrite));
+    for (int y = 0; y < h; ++y) std::memcpy(copied->getPixels() + y * copied->getPitch(), pattern + y * w, w * 4);
+    copied->unlock();
+    // Each drawn four times its size, side by side: the same pixels.
+    auto drawBoth = [&](Graphics& g) {
+        clearBatch(g, Color::Black);
+        quad(g, 0, 0, w * 4, h * 4, 0xFFFFFFFFu, over);
+        quad(g, 32, 0, w * 4, h * 4, 0xFFFFFFFFu, copied);
+    };
+    ASSERT_TRUE(frame(drawBoth));
+    for (int y = 0; y < h * 4; ++y)
+        for (int x = 0; x < w * 4; ++x) ASSERT_EQ(shot(x, y), shot(32 + x, y)) << x << "," << y;
+    EXPECT_NE(shot(0, 0), shot(4, 0)) << "the pattern shows";
+    // A write through a lock afterwards shows in the next frame.
+    for (const auto& t : {over, copied}) {
+        ASSERT_TRUE(t->lock(Lockable::kWrite));
+        const uint32_t yellow = 0xFFFFFF00u;
+        std::memcpy(t->getPixels(), &yellow, 4);
+        t->unlock();
+    }
+    ASSERT_TRUE(frame(drawBoth));
+    EXPECT_EQ(shot(1, 1), 0xFFFFFF00u);
+    EXPECT_EQ(shot(33, 1), 0xFFFFFF00u);
+
+    // A block of another size, or a device that cannot take it (fault,
+    // sizes rounded up), leaves the block with the caller.
+    Platform::ZeroedMemory wrong(w * h * 4 - 4);
+    EXPECT_FALSE(renderer->createImageDataOver("wrong.png", w, h, wrong));
+    EXPECT_EQ(wrong.size(), size_t(w * h * 4 - 4));
+    Platform::ZeroedMemory kept(w * h * 4);
+    SD::failNextCreates(1);
+    EXPECT_FALSE(renderer->createImageDataOver("kept.png", w, h, kept));
+    EXPECT_EQ(kept.size(), size_t(w * h * 4));
+    EXPECT_FALSE(renderer->findImageData("kept.png"));
+}
+
 TEST_F(RendererTest, RegistryFindsTexturesAndForgetsTheGoneOnes) {
     open(64, 48);
     ASSERT_EQ(start(), 0);
