@@ -122,7 +122,42 @@ def stroke(x0, y0, x1, y1, width):
                 return None
         xa, xb = sorted((x0 + ta * dx, x0 + tb * dx))
         return xa - r, xb + r
+
+    def flat(y, g):
+        """(lo, hi, True): the xs of row y that lie inside the line grown by
+        g by a margin far wider than rounding (an empty span, lo > hi, when
+        none do): the longest of the spans that the round ends and the
+        band between them give, joined where they meet."""
+        r = half + g - 1e-6
+        pieces = []
+        for ex, ey in ((x0, y0), (x1, y1)):
+            if abs(y - ey) < r:
+                across = math.sqrt(r * r - (y - ey) * (y - ey))
+                pieces.append((ex - across, ex + across))
+        if dy == 0:
+            if abs(y - y0) < r:
+                pieces.append((min(x0, x1), max(x0, x1)))
+        elif r > 0:
+            # Along the row: where the line's middle crosses it, give or
+            # take the band's half width, and between the ends' normals.
+            length = math.sqrt(dx * dx + dy * dy)
+            middle, wide = x0 + (y - y0) * dx / dy, r * length / abs(dy)
+            lo, hi = middle - wide, middle + wide
+            if dx != 0:
+                ends = sorted(((y0 - y) * dy / dx + x0, (y1 - y) * dy / dx + x1))
+                lo, hi = max(lo, ends[0]), min(hi, ends[1])
+            elif not min(y0, y1) <= y <= max(y0, y1):
+                lo, hi = 1, 0
+            if lo <= hi:
+                pieces.append((lo, hi))
+        best, joined = (1, 0), None
+        for lo, hi in sorted(pieces):
+            joined = (joined[0], max(joined[1], hi)) if joined and lo <= joined[1] else (lo, hi)
+            if joined[1] - joined[0] > best[1] - best[0]:
+                best = joined
+        return best[0], best[1], True
     inside.span = span
+    inside.flat = flat
     return boxed(inside, box)
 
 
@@ -200,24 +235,26 @@ class Canvas:
         for y in range(max(y0, py0), min(y1, py1)):
             dy = (y + 0.5 - self.oy) / self.s
             row = self.rows[y]
-            asked = columns
+            start, stop = 0, len(columns)
+            if span:
+                reach = span(dy, outer)
+                if reach is None:
+                    continue
+                start = max(0, bisect.bisect_left(middles, reach[0]) - 1)
+                stop = bisect.bisect_right(middles, reach[1]) + 1
+            asked = columns[start:stop]
             if flat:
                 lo, hi, within = flat(dy, outer)
                 if ink:
                     lo_grown, hi_grown, within_grown = flat(dy, grow)
                     lo, hi = max(lo, lo_grown), min(hi, hi_grown)
-                first, end = bisect.bisect_left(middles, lo), bisect.bisect_right(middles, hi)
+                first = max(start, bisect.bisect_left(middles, lo))
+                end = min(stop, bisect.bisect_right(middles, hi))
                 if first < end:
                     if within:
                         x = columns[first][0]
                         row[x:x + end - first] = [colour if not ink or within_grown else ink] * (end - first)
-                    asked = columns[:first] + columns[end:]
-            if span:
-                reach = span(dy, outer)
-                if reach is None:
-                    continue
-                asked = columns[max(0, bisect.bisect_left(middles, reach[0]) - 1):
-                                bisect.bisect_right(middles, reach[1]) + 1]
+                    asked = columns[start:first] + columns[end:stop]
             for x, dx in asked:
                 if shape(dx, dy, outer):
                     row[x] = colour if not ink or shape(dx, dy, grow) else ink
