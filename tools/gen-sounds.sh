@@ -14,12 +14,13 @@ BIN=${1:-build/bin}
 DATA=${2:-data}
 DEMO=${3:-tests/demo}
 mkdir -p "$DATA/sound" "$DATA/music" "$DATA/video" "$DEMO/music" "$DEMO/video"
-# Each tone is a line of a jobs file that one kesh-tone writes at the end:
-# the encoder starts once for all the short sounds.
+# Each tone's arguments go to a jobs file, one a line and a blank line
+# after them, that one kesh-tone writes at the end: the encoder starts once
+# for all the short sounds.
 JOBS=$(mktemp)
 trap 'rm -f "$JOBS"' EXIT
 tone() {
-    echo "$*" >>"$JOBS"
+    printf '%s\n' "$@" "" >>"$JOBS"
 }
 # A two-note chime followed by a rest, so that it can be looped.
 tone "$DATA/sound/chime.mp3" --amplitude 0.4 1318.5:120 1568:220 0:1160

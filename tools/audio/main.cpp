@@ -6,15 +6,14 @@
 // starts another sequence played together with those before it (a tune's
 // melody, its bass, ...), at the amplitude given after it (the first
 // voice's when none is). --quality is the Ogg Vorbis quality (-1 to 10,
-// 4 when not given). With --jobs, each line of FILE that is not blank holds
-// the arguments of one sound (OUTPUT and what follows it, separated by
-// spaces), all written by this one process: a generator making many short
-// sounds starts the encoder once.
+// 4 when not given). With --jobs, FILE holds the arguments of one sound
+// after another (OUTPUT and what follows it), an argument a line (a path
+// may hold spaces) and a blank line after each sound's, all written by this
+// one process: a generator making many short sounds starts the encoder once.
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,25 +74,33 @@ int writeTone(const std::vector<std::string>& args, const std::string& where) {
     return 0;
 }
 
-// Writes the sound of each line of a jobs file; stops at the first that fails.
+// Writes the sound of each group of lines of a jobs file; stops at the
+// first that fails, named by the line its arguments start on.
 int writeJobs(const std::string& path) {
     std::ifstream file(path);
     if (!file) {
         std::fprintf(stderr, "kesh-tone: cannot read the jobs file %s\n", path.c_str());
         return 1;
     }
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        std::istringstream words(line);
-        std::vector<std::string> args;
-        for (std::string word; words >> word;)
-            args.push_back(word);
-        if (args.empty())
+    std::vector<std::string> args;
+    int start = 1, number = 0;
+    for (std::string line; ; ) {
+        const bool more = static_cast<bool>(std::getline(file, line));
+        ++number;
+        if (more && !line.empty()) {
+            if (args.empty())
+                start = number;
+            args.push_back(line);
             continue;
-        if (const int status = writeTone(args, "kesh-tone: " + path + ":" + std::to_string(number)))
-            return status;
+        }
+        if (!args.empty()) {
+            if (const int status = writeTone(args, "kesh-tone: " + path + ":" + std::to_string(start)))
+                return status;
+            args.clear();
+        }
+        if (!more)
+            return 0;
     }
-    return 0;
 }
 
 }  // namespace
@@ -104,7 +111,7 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: kesh-tone OUTPUT [--rate HZ] [--channels N] [--quality Q] [--amplitude A] "
                              "FREQ:MS... [--voice [--amplitude A] FREQ:MS...]...\n"
-                             "       kesh-tone --jobs FILE (a line of those arguments a sound)\n");
+                             "       kesh-tone --jobs FILE (those arguments, one a line, a blank line after each sound's)\n");
         return 2;
     }
     return writeTone(std::vector<std::string>(argv + 1, argv + argc), "kesh-tone");
