@@ -6,6 +6,7 @@ scale) lets the same drawing make an object and its small icon.
 
 Standard library only; used by tools/gen-resource-data.py.
 """
+import bisect
 import math
 
 CLEAR = (0, 0, 0, 0)
@@ -37,10 +38,29 @@ def rect(x0, y0, x1, y1):
 
 
 def rounded(x0, y0, x1, y1, r):
+    # A fill asks millions of points of a few g: the corners' middles and
+    # each g's reach squared are worked out once.
+    left, right, top, bottom = x0 + r, x1 - r, y0 + r, y1 - r
+    reach = {}
+
     def inside(x, y, g):
-        dx = max(x0 + r - x, 0, x - (x1 - r))
-        dy = max(y0 + r - y, 0, y - (y1 - r))
-        return dx * dx + dy * dy <= (r + g) ** 2 and x0 - g <= x <= x1 + g and y0 - g <= y <= y1 + g
+        if not (x0 - g <= x <= x1 + g and y0 - g <= y <= y1 + g):
+            return False
+        dx, beyond = left - x, x - right
+        if beyond > dx:
+            dx = beyond
+        dy, beyond = top - y, y - bottom
+        if beyond > dy:
+            dy = beyond
+        if g not in reach:
+            reach[g] = (r + g) ** 2
+        return (dx * dx if dx > 0 else 0) + (dy * dy if dy > 0 else 0) <= reach[g]
+
+    def flat(y, g):
+        """(lo, hi, answer): every x from lo to hi of row y, between the
+        corners, gets the same answer, the one the row's middle gets."""
+        return max(left, x0 - g), min(right, x1 + g), inside(max(left, x0 - g), y, g)
+    inside.flat = flat
     return boxed(inside, lambda g: (x0 - g, y0 - g, x1 + g, y1 + g))
 
 
@@ -50,31 +70,111 @@ def ellipse(cx, cy, rx, ry):
 
 
 def segment_distance(x, y, x0, y0, x1, y1):
+    return distance_to(x0, y0, x1, y1)(x, y)
+
+
+def distance_to(x0, y0, x1, y1):
+    """segment_distance to one segment as a function of the point, what the
+    segment alone decides worked out once: a fill asks millions of points."""
     dx, dy = x1 - x0, y1 - y0
     length2 = dx * dx + dy * dy
-    t = 0 if length2 == 0 else max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / length2))
-    px, py = x0 + t * dx - x, y0 + t * dy - y
-    return math.sqrt(px * px + py * py)
+
+    def distance(x, y):
+        if length2 == 0:
+            t = 0
+        else:
+            t = ((x - x0) * dx + (y - y0) * dy) / length2
+            t = 0 if t <= 0 else 1 if t >= 1 else t
+        px, py = x0 + t * dx - x, y0 + t * dy - y
+        return math.sqrt(px * px + py * py)
+    return distance
 
 
 def stroke(x0, y0, x1, y1, width):
     """A line with round ends."""
+    dx, dy = x1 - x0, y1 - y0
+    half = width / 2
+
+    distance = distance_to(x0, y0, x1, y1)
+
+    def inside(x, y, g):
+        return distance(x, y) <= half + g
+
     def box(g):
-        r = width / 2 + g
+        r = half + g
         return (min(x0, x1) - r, min(y0, y1) - r, max(x0, x1) + r, max(y0, y1) + r)
-    return boxed(lambda x, y, g: segment_distance(x, y, x0, y0, x1, y1) <= width / 2 + g, box)
+
+    def span(y, g):
+        """The xs (lo, hi) outside which row y holds no point of the line
+        grown by g, a little wide (None: it holds none): a point within r
+        of the segment lies within r of it along each axis."""
+        r = (half + g) * (1 + 1e-9) + 1e-9
+        if r < 0:
+            return None
+        if dy == 0:
+            if abs(y - y0) > r:
+                return None
+            ta, tb = 0, 1
+        else:
+            ta, tb = sorted(((y - r - y0) / dy, (y + r - y0) / dy))
+            ta, tb = max(ta, 0), min(tb, 1)
+            if ta > tb:
+                return None
+        xa, xb = sorted((x0 + ta * dx, x0 + tb * dx))
+        return xa - r, xb + r
+
+    def flat(y, g):
+        """(lo, hi, True): the xs of row y that lie inside the line grown by
+        g by a margin far wider than rounding (an empty span, lo > hi, when
+        none do): the longest of the spans that the round ends and the
+        band between them give, joined where they meet."""
+        r = half + g - 1e-6
+        pieces = []
+        for ex, ey in ((x0, y0), (x1, y1)):
+            if abs(y - ey) < r:
+                across = math.sqrt(r * r - (y - ey) * (y - ey))
+                pieces.append((ex - across, ex + across))
+        if dy == 0:
+            if abs(y - y0) < r:
+                pieces.append((min(x0, x1), max(x0, x1)))
+        elif r > 0:
+            # Along the row: where the line's middle crosses it, give or
+            # take the band's half width, and between the ends' normals.
+            length = math.sqrt(dx * dx + dy * dy)
+            middle, wide = x0 + (y - y0) * dx / dy, r * length / abs(dy)
+            lo, hi = middle - wide, middle + wide
+            if dx != 0:
+                ends = sorted(((y0 - y) * dy / dx + x0, (y1 - y) * dy / dx + x1))
+                lo, hi = max(lo, ends[0]), min(hi, ends[1])
+            elif not min(y0, y1) <= y <= max(y0, y1):
+                lo, hi = 1, 0
+            if lo <= hi:
+                pieces.append((lo, hi))
+        best, joined = (1, 0), None
+        for lo, hi in sorted(pieces):
+            joined = (joined[0], max(joined[1], hi)) if joined and lo <= joined[1] else (lo, hi)
+            if joined[1] - joined[0] > best[1] - best[0]:
+                best = joined
+        return best[0], best[1], True
+    inside.span = span
+    inside.flat = flat
+    return boxed(inside, box)
 
 
 def polygon(points):
     edges = list(zip(points, points[1:] + points[:1]))
     xs, ys = [p[0] for p in points], [p[1] for p in points]
 
+    distances = [distance_to(xa, ya, xb, yb) for (xa, ya), (xb, yb) in edges]
+
     def inside(x, y, g):
         crossings = False
         for (xa, ya), (xb, yb) in edges:
             if (ya > y) != (yb > y) and x < xa + (y - ya) * (xb - xa) / (yb - ya):
                 crossings = not crossings
-        return crossings or (g > 0 and any(segment_distance(x, y, xa, ya, xb, yb) <= g for (xa, ya), (xb, yb) in edges))
+        if crossings or not g > 0:
+            return crossings
+        return any(distance(x, y) <= g for distance in distances)
     return boxed(inside, lambda g: (min(xs) - max(g, 0), min(ys) - max(g, 0), max(xs) + max(g, 0), max(ys) + max(g, 0)))
 
 
@@ -125,10 +225,37 @@ class Canvas:
         x0, x1 = pixel_span(box, outer, self.ox, self.s, self.width, 0)
         y0, y1 = pixel_span(box, outer, self.oy, self.s, self.height, 1)
         columns = [(x, (x + 0.5 - self.ox) / self.s) for x in range(max(x0, px0), min(x1, px1))]
+        # A shape that knows each row's span (a line) is asked only the
+        # pixels in it, a pixel to spare on each side; one that knows where
+        # a row's answer stays the same (a rounded box between its corners)
+        # gives those pixels theirs at once.
+        span = getattr(shape, 'span', None) if self.s > 0 else None
+        flat = getattr(shape, 'flat', None) if self.s > 0 else None
+        middles = [dx for _, dx in columns]
         for y in range(max(y0, py0), min(y1, py1)):
             dy = (y + 0.5 - self.oy) / self.s
             row = self.rows[y]
-            for x, dx in columns:
+            start, stop = 0, len(columns)
+            if span:
+                reach = span(dy, outer)
+                if reach is None:
+                    continue
+                start = max(0, bisect.bisect_left(middles, reach[0]) - 1)
+                stop = bisect.bisect_right(middles, reach[1]) + 1
+            asked = columns[start:stop]
+            if flat:
+                lo, hi, within = flat(dy, outer)
+                if ink:
+                    lo_grown, hi_grown, within_grown = flat(dy, grow)
+                    lo, hi = max(lo, lo_grown), min(hi, hi_grown)
+                first = max(start, bisect.bisect_left(middles, lo))
+                end = min(stop, bisect.bisect_right(middles, hi))
+                if first < end:
+                    if within:
+                        x = columns[first][0]
+                        row[x:x + end - first] = [colour if not ink or within_grown else ink] * (end - first)
+                    asked = columns[start:first] + columns[end:stop]
+            for x, dx in asked:
                 if shape(dx, dy, outer):
                     row[x] = colour if not ink or shape(dx, dy, grow) else ink
 

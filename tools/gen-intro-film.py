@@ -138,10 +138,23 @@ def frames():
         yield rows
 
 
+class RgbBytes(dict):
+    """Each colour (a, r, g, b) as its three bytes of a PPM, packed once a
+    colour: a film has few colours and many pixels."""
+
+    def __missing__(self, colour):
+        _, r, g, b = colour
+        self[colour] = packed = bytes((r, g, b))
+        return packed
+
+
+PACKED = RgbBytes()
+
+
 def ppm(path, rows):
     with open(path, 'wb') as out:
         out.write(b'P6 %d %d 255\n' % (WIDTH, HEIGHT))
-        out.write(bytes(v for row in rows for (_, r, g, b) in row for v in (r, g, b)))
+        out.write(b''.join(b''.join(map(PACKED.__getitem__, row)) for row in rows))
 
 
 # The tune, a note a half second: C, A minor, F and G, then home to C.

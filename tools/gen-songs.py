@@ -12,6 +12,7 @@ rest), a bar a string; the song's beat is in milliseconds."""
 import os
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STEPS = {'C': 0, 'D': 2, 'E': 4, 'F': 5, 'G': 7, 'A': 9, 'B': 11}
@@ -138,15 +139,20 @@ def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'bin')
     tone = os.path.join(binary, 'kesh-tone')
     data = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, 'data')
+    # One kesh-tone writes the four, from a jobs file of their arguments.
+    jobs = []
     for name, beat_ms, voices in SONGS:
         lengths = {beats(bars) for _, bars in voices}
         if len(lengths) != 1:
             sys.exit('%s: its voices are %s beats long, not all alike' % (name, sorted(lengths)))
-        args = [tone, os.path.join(data, 'music', name), '--channels', '1', '--rate', '22050',
-                '--quality', '0']
+        args = [os.path.join(data, 'music', name), '--channels', '1', '--rate', '22050', '--quality', '0']
         for i, (amplitude, bars) in enumerate(voices):
             args += (['--voice'] if i else []) + ['--amplitude', str(amplitude)] + notes(bars, beat_ms)
-        subprocess.run(args, check=True)
+        jobs.append(''.join(arg + '\n' for arg in args) + '\n')
+    with tempfile.NamedTemporaryFile('w', suffix='.txt') as file:
+        file.writelines(jobs)
+        file.flush()
+        subprocess.run([tone, '--jobs', file.name], check=True)
 
 
 if __name__ == '__main__':

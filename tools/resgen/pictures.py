@@ -13,13 +13,23 @@ def png_chunk(kind, data):
     return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
 
 
+class RgbaBytes(dict):
+    """Each colour (a, r, g, b) as its four bytes of a PNG's row, packed once
+    a colour: a picture has few colours and many pixels."""
+
+    def __missing__(self, colour):
+        a, r, g, b = colour
+        self[colour] = packed = bytes((r, g, b, a))
+        return packed
+
+
 def png(width, height, argb_rows):
     """An 8-bit RGBA PNG from rows of (a, r, g, b) tuples."""
+    packed = RgbaBytes()
     raw = bytearray()
     for row in argb_rows:
         raw.append(0)
-        for a, r, g, b in row:
-            raw += bytes((r, g, b, a))
+        raw += b''.join(map(packed.__getitem__, row))
 
     return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
             png_chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + png_chunk(b'IEND', b''))
@@ -33,6 +43,8 @@ def png_indexed(width, height, argb_rows):
     colours decodes at a fraction of the cost of its RGBA form."""
     entries = {}
     for row in argb_rows:
+        if entries.keys() >= set(row):
+            continue
         for colour in row:
             if colour not in entries:
                 entries[colour] = len(entries)
@@ -40,16 +52,18 @@ def png_indexed(width, height, argb_rows):
                     return png(width, height, argb_rows)
     depth = next(d for d in (1, 2, 4, 8) if len(entries) <= 1 << d)
     per_byte = 8 // depth
+    colours = list(entries)
+    # A byte's k-th index of per_byte, first in its high bits: each colour's
+    # index shifted to its place, for each place; the places' bits are
+    # disjoint, so their sum is the byte. A row ends in indices 0.
+    placed = [{colour: index << depth * (per_byte - 1 - k) for colour, index in entries.items()}
+              for k in range(per_byte)]
+    padding = [colours[0]] * (-width % per_byte)
     raw = bytearray()
     for row in argb_rows:
         raw.append(0)
-        indices = [entries[colour] for colour in row] + [0] * (-width % per_byte)
-        for i in range(0, len(indices), per_byte):
-            byte = 0
-            for index in indices[i:i + per_byte]:
-                byte = (byte << depth) | index
-            raw.append(byte)
-    colours = list(entries)
+        row = list(row) + padding
+        raw += bytes(map(sum, zip(*(map(placed[k].__getitem__, row[k::per_byte]) for k in range(per_byte)))))
     alphas = [a for a, _, _, _ in colours]
     while alphas and alphas[-1] == 255:
         alphas.pop()
