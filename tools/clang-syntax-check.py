@@ -14,10 +14,10 @@ every source of a batch is checked alone, with the batch's command, so
 that each compiles on its own as a build without batches compiles it.
 
 A quarter of a batch's time goes into reading the standard library's and
-GoogleTest's headers, again for every batch. The commands that share their options (the
-language, definitions, warnings) share a precompiled header of the
-standard and GoogleTest headers that their sources include, which clang
-reads in place of those headers; it is made once, next to
+GoogleTest's headers, again for every batch. The commands that share
+their options (the language, definitions, warnings) share a precompiled
+header of the standard and GoogleTest headers that their sources include,
+which clang reads in place of those headers; it is made once, next to
 compile_commands.json, and kept while those headers and clang stay as
 they are. It holds no header of ours: what the check looks for is what
 clang rejects or warns about in our code, and a batch that lacks an

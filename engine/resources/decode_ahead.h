@@ -4,10 +4,10 @@
 // thread reads each file's bytes (the file system is not shared between
 // threads) and hands them over; the worker decodes them into a block of its
 // own, which the thread that takes the picture makes its texture's pixels
-// (or copies into its texture, on a device that keeps them elsewhere). Nothing is reported from here: a decode that fails leaves no
-// picture, and the picture's own load then decodes the file itself and
-// names what is wrong with it, once, as it would without the decoding
-// ahead.
+// (or copies into its texture, on a device that keeps them elsewhere).
+// Nothing is reported from here: a decode that fails leaves no picture,
+// and the picture's own load then decodes the file itself and names what
+// is wrong with it, once, as it would without the decoding ahead.
 //
 // The worker starts with the first request and is joined when the object
 // goes; decodes still queued then are dropped, the one in flight finishes
