@@ -1,7 +1,9 @@
-// The leak checker of sanitizer builds at exit, in a program that loads a
+// The leak checker of sanitizer builds at exit. In a program that loads a
 // library with thread-local storage at run time (as Mesa's OpenGL driver
 // is loaded): wherever the heap puts a thread's block of that storage, the
-// check finishes and passes.
+// check finishes and passes. In a windowed run: a library standing in for
+// the OpenGL driver may lose what it allocates even when it is unloaded
+// before the check, while a block our own code loses still fails the run.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,13 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/xvfb.h"
 #include "support/test_support.h"
 
 namespace {
@@ -57,6 +61,35 @@ TEST(LeakCheck, PassesWhereALoadedLibrarysThreadStorageLiesOnTheHeap) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_NE(WEXITSTATUS(status), 3) << "the block did not land 16 bytes into a page";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the leak check failed: its message is above";
+#else
+    GTEST_SKIP() << "a build without the sanitizers has no leak checker";
+#endif
+}
+
+TEST(LeakCheck, AWindowedRunPassesOverTheDriversLossesEvenUnloadedButNotOurs) {
+#if defined(__SANITIZE_ADDRESS__)
+    std::string why;
+    if (!KeshTest::startXvfb(&why)) GTEST_SKIP() << why;
+    struct Case {
+        std::vector<std::string> args;
+        bool passes;
+    };
+    const std::string driver = KeshTest::binaryDir() + "/" KESH_STAND_IN_DRIVER;
+    const Case cases[] = {{{"driver", driver}, true}, {{"own"}, false}, {{"none"}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        // The sanitizers' own default options, not those of the test runner.
+        const auto r = KeshTest::runProgram(KeshTest::binaryDir() + "/" KESH_WINDOW_LEAK_PROBE, c.args,
+                                            KeshTest::binaryDir(), {"LSAN_OPTIONS="}, 120);
+        ASSERT_NE(r.exitCode, 2) << r.err;
+        if (c.passes) {
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+        } else {
+            EXPECT_NE(r.exitCode, 0);
+            EXPECT_NE(r.err.find("LeakSanitizer: detected memory leaks"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("loseABlock"), std::string::npos) << r.err;
+        }
+    }
 #else
     GTEST_SKIP() << "a build without the sanitizers has no leak checker";
 #endif

@@ -7,6 +7,7 @@
 
 #include "platform/memory_surface.h"
 #include "platform/platform.h"
+#include "platform/sdl/leak_check.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/presented_picture.h"
@@ -251,6 +252,7 @@ public:
         if (!ownWindow_) backend_.setPresentsItself(true);
     }
     ~Device() override {
+        keepLoadedLibrariesMapped();
         if (!ownWindow_) backend_.setPresentsItself(false);
         if (cursor_) SDL_FreeCursor(cursor_);
         SDL_GL_DeleteContext(context_);
