@@ -6,7 +6,9 @@ Two sources with the same options share a precompiled header; one of them
 includes a header of ours with a warning that only clang gives. Each way of
 running the check (a fresh precompiled header, a kept one, one made
 unreadable, one that cannot be made, none) must fail on that source alone,
-and pass once the warning is gone.
+and pass once the warning is gone. Its options are taken in any order
+among its operands, a shard checks its share alone, and arguments that make
+no sense are named.
 
     tools/clang-syntax-check-test.py [CLANG++]
 """
@@ -78,6 +80,30 @@ def main():
                         (expect and "-Wunused-lambda-capture" not in result.stdout):
                     failures.append("%s, %s: exit %d\n%s" % ("warning" if expect else "clean", way,
                                                               result.returncode, result.stdout))
+
+        # The options stand anywhere among the operands; a shard checks its
+        # share of the sorted sources (plain.cpp, then warns.cpp). Arguments
+        # that make no sense are named, with the usage.
+        write("ours.h", WARNS)
+        commands = os.path.join(folder, "compile_commands.json")
+        warns = os.path.join(folder, "warns.cpp")
+        orders = [([commands, "--jobs", "1", clang], 1, [warns], "2 compile commands"),
+                  (["--shard", "2/2", commands, clang], 1, [warns], "1 compile commands"),
+                  ([commands, "--shard", "1/2", clang, "--no-pch"], 0, [], "1 compile commands"),
+                  ([commands, clang, "--no-pch", "--shard", "2/2", "--jobs", "1"], 1, [warns], "1 compile commands"),
+                  (["--shard", "3/2", commands, clang], 2, [], "--shard"),
+                  ([commands, "--jobs", "0", clang], 2, [], "--jobs"),
+                  ([commands, "--jobs"], 2, [], "--jobs"),
+                  ([], 2, [], "BUILD/compile_commands.json"),
+                  ([os.path.join(folder, "missing.json"), clang], 2, [], "missing.json: cannot read")]
+        for arguments, expect, wanted, said in orders:
+            result = subprocess.run([sys.executable, CHECK] + arguments,
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            named = [line[3:] for line in result.stdout.splitlines() if line.startswith("== ")]
+            if result.returncode != expect or named != wanted or said not in result.stdout or \
+                    "Traceback" in result.stdout:
+                failures.append("%s: exit %d, wanted %d naming %s and saying %r\n%s" % (
+                    " ".join(arguments), result.returncode, expect, wanted, said, result.stdout))
     for failure in failures:
         print(failure)
     return 1 if failures else 0

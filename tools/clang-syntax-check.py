@@ -31,8 +31,11 @@ with --shard K/N only the commands K, K + N, K + 2N, ... of the sorted
 list (K from 1) are checked, so that N runs side by side check them all.
 
     tools/clang-syntax-check.py [--each-source] [--no-pch] [--jobs N] [--shard K/N] BUILD/compile_commands.json [CLANG++]
+
+(the options before, between or after the two operands).
 """
 
+import argparse
 import fcntl
 import hashlib
 import json
@@ -236,37 +239,59 @@ def check(job):
     return entry["file"], code, output
 
 
-def main():
-    argv = sys.argv[1:]
-    split = "--each-source" in argv
-    plain = "--no-pch" in argv
-    argv = [a for a in argv if a not in ("--each-source", "--no-pch")]
-    jobs, shard, shards = os.cpu_count() or 2, 1, 1
+def shard_of(text):
+    """K/N, with 1 <= K <= N."""
     try:
-        while len(argv) >= 2 and argv[0] in ("--jobs", "--shard"):
-            if argv[0] == "--jobs":
-                jobs = int(argv[1])
-            else:
-                shard, shards = (int(n) for n in argv[1].split("/"))
-            argv = argv[2:]
-        if jobs < 1 or shards < 1 or not 1 <= shard <= shards:
-            raise ValueError
+        shard, shards = (int(n) for n in text.split("/"))
     except ValueError:
-        argv = []
-    if not argv:
-        print(__doc__.strip(), file=sys.stderr)
+        raise argparse.ArgumentTypeError("%r is not K/N" % text)
+    if not 1 <= shard <= shards:
+        raise argparse.ArgumentTypeError("%r is not K/N with 1 <= K <= N" % text)
+    return shard, shards
+
+
+def positive(text):
+    try:
+        value = int(text)
+    except ValueError:
+        value = 0
+    if value < 1:
+        raise argparse.ArgumentTypeError("%r is not a positive whole number" % text)
+    return value
+
+
+def parse_arguments(argv):
+    """The options and the two operands, in any order."""
+    parser = argparse.ArgumentParser(prog="clang-syntax-check.py", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--each-source", action="store_true")
+    parser.add_argument("--no-pch", action="store_true")
+    parser.add_argument("--jobs", type=positive, default=os.cpu_count() or 2)
+    parser.add_argument("--shard", type=shard_of, default=(1, 1), metavar="K/N")
+    parser.add_argument("compile_commands", metavar="BUILD/compile_commands.json")
+    parser.add_argument("clang", metavar="CLANG++", nargs="?", default="clang++")
+    # Options may stand after the operands too ("cc.json --jobs 1 clang++").
+    return parser.parse_intermixed_args(argv)
+
+
+def main():
+    args = parse_arguments(sys.argv[1:])
+    clang, jobs = args.clang, args.jobs
+    shard, shards = args.shard
+    try:
+        with open(args.compile_commands, encoding="utf-8") as f:
+            entries = [e for e in json.load(f) if e["file"].endswith((".cpp", ".cxx", ".cc"))]
+    except (OSError, ValueError, KeyError, TypeError) as error:
+        print("%s: cannot read its compile commands: %s" % (args.compile_commands, error), file=sys.stderr)
         return 2
-    clang = argv[1] if len(argv) > 1 else "clang++"
-    with open(argv[0], encoding="utf-8") as f:
-        entries = [e for e in json.load(f) if e["file"].endswith((".cpp", ".cxx", ".cc"))]
-    if split:
+    if args.each_source:
         entries = [one for e in entries for one in each_source(e)]
     # Shared by all shards, so that they make the same precompiled headers.
-    headers = None if plain else PrecompiledHeaders(
-        os.path.join(os.path.dirname(os.path.abspath(argv[0])), "clang-syntax-check"), clang, entries)
+    headers = None if args.no_pch else PrecompiledHeaders(
+        os.path.join(os.path.dirname(os.path.abspath(args.compile_commands)), "clang-syntax-check"), clang, entries)
     entries = sorted(entries, key=lambda e: e["file"])[shard - 1::shards]
     if not entries:
-        print("no C++ sources in " + sys.argv[1], file=sys.stderr)
+        print("no C++ sources in %s (shard %d/%d)" % (args.compile_commands, shard, shards), file=sys.stderr)
         return 1
     failed = 0
     with ThreadPoolExecutor(max_workers=jobs) as pool:

@@ -587,6 +587,43 @@ TEST_F(DeviceTest, DrawingOnDemandGivesThePicturesOfDrawingAtOnce) {
     SD::setDrawOnDemand(false);
 }
 
+// A frame presented and read later keeps what it drew from even when the
+// next frame has begun (the back buffer cleared for it, which hands the
+// presented frame's draws over to the picture alone) before the textures
+// change: one written through a lock, a render target cleared.
+TEST_F(DeviceTest, APictureReadLaterKeepsItsTexturesAsTheyWereOnceTheNextFrameBegan) {
+    SD::setDrawOnDemand(true);
+    std::shared_ptr<RenderSurface> back;
+    ASSERT_EQ(device->getRenderTarget(0, &back), RenderResult::Ok);
+    auto sprite = texture(4, 4, std::vector<uint32_t>(16, 0xFF00FF00u));
+    const std::shared_ptr<RenderSurface> drawnOnSurface = target(4, 4, 0xFF0000FFu);
+    const std::shared_ptr<RenderTexture> drawnOn = targets.back();
+    ASSERT_EQ(device->setRenderTarget(0, back), RenderResult::Ok);
+    device->setTransform(TransformState::Projection, pixelProjection(64, 48));
+    device->clear(ClearTarget, 0xFF000000u, 1, 0);
+    textured(sprite, FilterPoint, AddressClamp);
+    drawQuads({{0, 0, 8, 8}});
+    textured(drawnOn, FilterPoint, AddressClamp);
+    drawQuads({{8, 0, 16, 8}});
+    ASSERT_EQ(device->present(), RenderResult::Ok);
+
+    device->clear(ClearTarget, 0xFF000000u, 1, 0);
+    LockedRect r;
+    ASSERT_EQ(sprite->lockRect(0, &r, nullptr, 0), RenderResult::Ok);
+    for (int y = 0; y < 4; ++y) std::fill_n(reinterpret_cast<uint32_t*>(r.bits + y * r.pitch), 4, 0xFFFF0000u);
+    sprite->unlockRect(0);
+    ASSERT_EQ(device->setRenderTarget(0, drawnOnSurface), RenderResult::Ok);
+    device->clear(ClearTarget, 0xFFFFFFFFu, 1, 0);
+    EXPECT_EQ(pixel(drawnOnSurface, 1, 1), 0xFFFFFFFFu);
+
+    const SD::Picture& pic = SD::lastPresented();
+    ASSERT_EQ(pic.width, 64);
+    EXPECT_EQ(pic.pixels[4 * 64 + 4], 0xFF00FF00u) << "the texture written after the present";
+    EXPECT_EQ(pic.pixels[4 * 64 + 12], 0xFF0000FFu) << "the render target cleared after the present";
+    EXPECT_EQ(pic.pixels[4 * 64 + 20], 0xFF000000u);
+    SD::setDrawOnDemand(false);
+}
+
 // Quads that share edges, at whole, half and odd fractional positions,
 // add 0x10 each: every pixel inside is covered exactly once.
 TEST_F(DeviceTest, SharedEdgesNeitherOverlapNorLeaveGaps) {

@@ -31,6 +31,9 @@ TEST(NearNames, ASlipIsOneLetterChangedDroppedPutInOrSwappedOrTheCase) {
         {"vsibl", "visible", false},     // two slips
         {"tex", "text", false},          // too short to tell
         {"nmae", "name", true},
+        {"vasable", "visible", false},   // two letters changed, apart
+        {"visxyle", "visible", false},   // two neighbours changed, not swapped
+        {"vsiible", "visible", true},    // the first two swapped
         {"onclick", "onClick", true},
     };
     for (const Case& c : cases) EXPECT_EQ(isSlipOf(c.key, c.name), c.slip) << c.key << " / " << c.name;

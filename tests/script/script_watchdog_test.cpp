@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -151,31 +152,61 @@ TEST_F(ScriptWatchdogTest, AStopUnwindsTheScriptsThatNativeCodeCalledItFrom) {
     EXPECT_EQ(stops(), std::vector<std::string>{"Lua error: [string \"Run From String\"]:2: " + kStopped});
 }
 
-// The time native code waits for the player (a message box) is not the
-// script's: a script that waited longer than the limit goes on.
-int waitForThePlayer(lua_State*) {
-    ScriptWatchdog::Pause pause;
+// The processor time the calling thread has run, in seconds: read here
+// from the system, not through the watchdog, whose clock is under test.
+double ownProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Native code that keeps the processor busy for longer than the limit.
+int spinForLongerThanTheLimit(lua_State*) {
+    const double start = ownProcessorSeconds();
+    while (ownProcessorSeconds() - start < kLimit * 1.5) {
+    }
+    return 0;
+}
+
+// Native code that sleeps for longer than the limit: wall time passes, the
+// thread's processor time does not.
+int sleepForLongerThanTheLimit(lua_State*) {
     std::this_thread::sleep_for(std::chrono::duration<double>(kLimit * 1.5));
     return 0;
 }
 
+// A script that calls FN once the watchdog's clock is running: the loop
+// before it passes several looks at the clock, and the one after it too.
+std::string aroundTheClock(const char* fn) {
+    return std::string("local n = 0\nfor i = 1, 50000 do n = n + 1 end\n") + fn +
+           "()\nfor i = 1, 50000 do n = n + 1 end\nreturn n";
+}
+
+// The time native code waits for the player (a message box, whose loop may
+// keep the thread busy) is not the script's: a script that waited longer
+// than the limit goes on.
+int waitForThePlayer(lua_State* L) {
+    ScriptWatchdog::Pause pause;
+    return spinForLongerThanTheLimit(L);
+}
+
 TEST_F(ScriptWatchdogTest, WaitingForThePlayerDoesNotCount) {
-    lua_register(state.getInterpreter(), "waitForThePlayer", waitForThePlayer);
-    EXPECT_EQ(run("waitForThePlayer() local n = 0 for i = 1, 100000 do n = n + 1 end return n").toInt(), 100000);
+    lua_State* L = state.getInterpreter();
+    lua_register(L, "waitForThePlayer", waitForThePlayer);
+    lua_register(L, "spinForLongerThanTheLimit", spinForLongerThanTheLimit);
+    EXPECT_EQ(run(aroundTheClock("waitForThePlayer")).toInt(), 100000);
     EXPECT_TRUE(stops().empty());
+    // The same time spent without the pause is the script's.
+    EXPECT_TRUE(run(aroundTheClock("spinForLongerThanTheLimit")).isNil());
+    EXPECT_EQ(stops(), std::vector<std::string>{"Lua error: [string \"Run From String\"]:4: " + kStopped});
 }
 
 // The limit counts the script's own processor time, not the wall clock:
 // neither native code that sleeps nor a machine whose every core is busy
 // with other threads stops a script within it, while a runaway is still
 // stopped.
-int sleepForLongerThanTheLimit(lua_State*) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(kLimit * 1.5));
-    return 0;
-}
-
 int threadSeconds(lua_State* L) {
-    lua_pushnumber(L, static_cast<double>(ScriptWatchdog::threadTime()) / 1e9);
+    lua_pushnumber(L, ownProcessorSeconds());
     return 1;
 }
 
@@ -204,8 +235,8 @@ TEST_F(ScriptWatchdogTest, TheLimitCountsTheScriptsOwnProcessorTime) {
     lua_State* L = state.getInterpreter();
     lua_register(L, "sleepForLongerThanTheLimit", sleepForLongerThanTheLimit);
     lua_register(L, "threadSeconds", threadSeconds);
-    EXPECT_EQ(run("sleepForLongerThanTheLimit() local n = 0 for i = 1, 100000 do n = n + 1 end return n").toInt(),
-              100000);
+    EXPECT_EQ(run(aroundTheClock("sleepForLongerThanTheLimit")).toInt(), 100000);
+    EXPECT_TRUE(stops().empty()) << "a sleep was counted";
 
     // Three quarters of the limit of the thread's own time, however long
     // that takes on the clock.
