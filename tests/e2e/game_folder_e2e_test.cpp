@@ -625,3 +625,27 @@ TEST(GameFolderEndToEnd, DamagedFilesSayWhatIsWrong) {
 }
 
 }  // namespace
+
+// Random numbers differ from run to run (the seed is the time since the
+// machine started, not since the program did), and repeat exactly under
+// --seed and under --fixed-step.
+TEST(GameFolderEndToEnd, RandomNumbersDifferBetweenRunsUnlessTheRunIsFixed) {
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir);
+    const std::string main = game + "/script/main.lua";
+    KeshTest::writeFile(main, KeshTest::readFile(main) + "\nprint(math.random(1000000000), math.random(1000000000))\n");
+    auto draws = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), {"--headless", "--frames", "2"});
+        const KeshTest::RunResult r =
+            KeshTest::runProgram(KeshTest::gameExecutable(), options, game, {}, KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out, "");
+        return r.out;
+    };
+    EXPECT_NE(draws({}), draws({})) << "two runs without a seed";
+    for (const std::vector<std::string>& fixed : {std::vector<std::string>{"--seed", "7"},
+                                                  std::vector<std::string>{"--fixed-step", "16"}}) {
+        SCOPED_TRACE(fixed[0]);
+        EXPECT_EQ(draws(fixed), draws(fixed));
+    }
+}
