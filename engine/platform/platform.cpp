@@ -181,6 +181,7 @@ uint32_t randomSeed(const CommandLine& options, uint32_t clockSeed) {
 uint32_t randomSeed(const CommandLine& options) { return randomSeed(options, systemUptimeMs()); }
 
 uint32_t systemUptimeMs() {
+    if (state().virtualClock) return static_cast<uint32_t>(state().virtualNow);
     timespec now{};
     // The boot clock goes on while the machine sleeps, as the multimedia
     // timer does.

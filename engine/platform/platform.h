@@ -39,7 +39,8 @@ uint32_t randomSeed(const CommandLine& options, uint32_t clockSeed);
 // seed: two runs of the program start at different times, so they draw
 // different numbers (the program's own clock starts at 0 in every run).
 uint32_t randomSeed(const CommandLine& options);
-// Milliseconds since the system started (wrapping after 49.7 days).
+// Milliseconds since the system started (wrapping after 49.7 days); the
+// virtual clock's time while it runs.
 uint32_t systemUptimeMs();
 
 // Starts the platform. Headless is chosen when asked for or when there is
