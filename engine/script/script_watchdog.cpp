@@ -62,6 +62,35 @@ void markStopped(lua_State* L, int function) {
     lua_pop(L, 1);
 }
 
+// Pushes the key of a Lua function's code (its chunk and lines), which a
+// closure made anew from the same code shares; false, with nothing pushed,
+// for a native function.
+bool pushCodeKey(lua_State* L, int function) {
+    if (lua_iscfunction(L, function) || !lua_checkstack(L, 4)) return false;
+    lua_Debug info;
+    lua_pushvalue(L, function);
+    if (!lua_getinfo(L, ">S", &info)) return false;
+    lua_pushfstring(L, "%s:%d:%d", info.source, info.linedefined, info.lastlinedefined);
+    return true;
+}
+
+// Whether the function, or one of the same code (Kesh.callAsCallback's
+// stops mark both), was stopped.
+bool codeWasStopped(lua_State* L, int function) {
+    if (wasStopped(L, function)) return true;
+    if (!pushCodeKey(L, function)) return false;
+    const bool stopped = wasStopped(L, lua_gettop(L));
+    lua_pop(L, 1);
+    return stopped;
+}
+
+void markCodeStopped(lua_State* L, int function) {
+    markStopped(L, function);
+    if (!pushCodeKey(L, function)) return;
+    markStopped(L, lua_gettop(L));
+    lua_pop(L, 1);
+}
+
 // The message handler that "xpcall" gives Lua: the script's own handler,
 // unless the watchdog is unwinding a stopped call. Its error comes from
 // the hook, while Lua runs no hooks: a handler that never returned would
@@ -385,7 +414,7 @@ int ScriptWatchdog::callAsCallback(lua_State* L) {
         lua_pushlstring(L, stopMessage_.data(), stopMessage_.size());
         return lua_error(L);
     }
-    if (anyStopped_ && wasStopped(L, 1)) return 0;
+    if (anyStopped_ && codeWasStopped(L, 1)) return 0;
     // fn stays at 1, to be marked should it be stopped; its copy is called.
     const int argCount = lua_gettop(L) - 1;
     lua_pushvalue(L, 1);
@@ -396,7 +425,7 @@ int ScriptWatchdog::callAsCallback(lua_State* L) {
     if (status == 0) return lua_gettop(L) - 1;
     if (stopping_ && stopLevel_ == level) {
         anyStopped_ = true;
-        markStopped(L, 1);
+        markCodeStopped(L, 1);
         if (!stopContained_) {
             // The caller goes on, with a fresh limit from its next look
             // at the clock; the threads the stop sped up slow down there.

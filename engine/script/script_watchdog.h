@@ -21,7 +21,9 @@
 // A script calls a function as a callback of its own with
 // Kesh.callAsCallback(fn, ...) (a list of handlers that one callback runs,
 // say): a stop within it marks that function, not the callback around it,
-// as the one not called again (it answers nothing from then on). The first
+// as the one not called again (it answers nothing from then on), and with
+// it every function of the same code (a closure made anew on every call
+// would otherwise cost the limit on every call). The first
 // such stop within an outermost call ends there, and the caller goes on
 // with a fresh limit (the handlers after the stopped one still run); a
 // later one unwinds the whole outermost call, so that no call runs for

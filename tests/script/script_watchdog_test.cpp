@@ -134,7 +134,8 @@ TEST_F(ScriptWatchdogTest, ACallbackWhoseCoroutineRanAwayIsNotCalledAgain) {
 
 // A list of handlers that one callback runs, each through
 // Kesh.callAsCallback: a handler that runs away is the one not called
-// again, and the others run on every call. The first such stop of a call
+// again (nor a closure of its code made anew), and the others run on every
+// call. The first such stop of a call
 // ends at its handler; a second one ends the call, but stops only its own
 // handler too.
 TEST_F(ScriptWatchdogTest, AHandlerCalledAsACallbackOfItsOwnStopsOnlyItself) {
@@ -149,6 +150,7 @@ TEST_F(ScriptWatchdogTest, AHandlerCalledAsACallbackOfItsOwnStopsOnlyItself) {
         {"the first that runs away", "loop('a'), b, c", "|abc|bc|bc", 1},
         {"two that run away", "a, loop('b'), spin('c'), d", "|abc|ad|ad", 2},
         {"one whose coroutine runs away", "a, spin('b'), c", "|abc|ac|ac", 1},
+        {"a closure made anew on every call that runs away", "a, nest('b'), c", "|abc|ac|ac", 1},
         {"one that answers", "answer('a'), c", "|ac|ac|ac", 0},
     };
     for (const Case& c : cases) {
@@ -164,6 +166,11 @@ TEST_F(ScriptWatchdogTest, AHandlerCalledAsACallbackOfItsOwnStopsOnlyItself) {
                 return function()
                     ran = ran .. letter
                     coroutine.resume(coroutine.create(function() while true do end end))
+                end
+            end
+            function nest(letter)
+                return function()
+                    Kesh.callAsCallback(function() ran = ran .. letter while true do end end)
                 end
             end
             function answer(letter) return function(x) ran = ran .. letter return x + 1, 'more' end end
