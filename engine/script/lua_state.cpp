@@ -70,7 +70,8 @@ constexpr const char* kPrecompiledRefused = "precompiled chunks are not loaded";
 // the error text on the stack (Lua's loader of binary chunks does not check
 // them, and a damaged one makes it allocate without end).
 int loadText(lua_State* L, const char* data, size_t size, const char* chunkName) {
-    if (isPrecompiled(hasBom(data, size) ? data + 3 : data, hasBom(data, size) ? size - 3 : size)) {
+    const size_t mark = hasBom(data, size) ? 3 : 0;
+    if (isPrecompiled(data + mark, size - mark)) {
         lua_pushstring(L, kPrecompiledRefused);
         return LUA_ERRSYNTAX;
     }

@@ -23,11 +23,11 @@
 // say): a stop within it marks that function, not the callback around it,
 // as the one not called again (it answers nothing from then on), and with
 // it every function of the same code (a closure made anew on every call
-// would otherwise cost the limit on every call). The first
-// such stop within an outermost call ends there, and the caller goes on
-// with a fresh limit (the handlers after the stopped one still run); a
-// later one unwinds the whole outermost call, so that no call runs for
-// more than twice the limit.
+// would otherwise cost the limit on every call). The first such stop
+// within an outermost call ends there, and the caller goes on with a fresh
+// limit (the handlers after the stopped one still run); a later one
+// unwinds the whole outermost call, so that no call runs for more than
+// twice the limit.
 //
 // Lua runs no hook where a script could escape it, so those doors are
 // closed: "debug.sethook" sets no hook; "package.loadlib" and the loading
