@@ -26,8 +26,11 @@ end
 -- arguments. A handler the room's levelDesc gave itself is the list's
 -- first. The call answers true when any handler answered true (a click one
 -- of them took is taken, whatever the others say), and otherwise what the
--- first handler that answered anything answered.
+-- first handler that answered anything answered. Each handler is a
+-- callback of its own: one that runs away is stopped and left out from
+-- then on, and the others still run.
 local hooks = {}
+local callAsCallback = Kesh.callAsCallback
 
 function addHook(name, handler)
     local list = hooks[name]
@@ -37,7 +40,7 @@ function addHook(name, handler)
         list.runner = function(self, ...)
             local answer
             for _, each in ipairs(list) do
-                local result = each(self, ...)
+                local result = callAsCallback(each, self, ...)
                 if result == true or answer == nil then answer = result end
             end
             return answer

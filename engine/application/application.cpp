@@ -57,7 +57,7 @@ EngineApplication::EngineApplication(const utf8string& script) {
     fileSystem = std::make_shared<ArchiveManager>();
     scriptName = script;
     gameId = "<untitled>";
-    std::srand(Platform::randomSeed(Platform::options(), Platform::timeGetTime()));
+    std::srand(Platform::randomSeed(Platform::options()));
     luaState = std::make_shared<LuaState>(this);
     setFileOpener([this](const utf8string& path) { return openFile(path); });
     setTextLookup(scriptTextLookup);

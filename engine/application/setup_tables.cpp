@@ -71,7 +71,7 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "GameWindow") {
         applyGameWindowSetup(setup);
     } else if (name == "Random") {
-        int64_t seed = Platform::randomSeed(Platform::options(), static_cast<uint32_t>(Platform::timeGetTime()));
+        int64_t seed = Platform::randomSeed(Platform::options());
         LuaVar seedTable = setup.get("seed");
         if (seedTable.isTrue()) {
             LuaVar value = seedTable.get("value");

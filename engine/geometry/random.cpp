@@ -33,7 +33,7 @@ Random::Random(int64_t seed) { state_ = (static_cast<uint64_t>(seed) ^ multiplie
 
 Random& Random::game() {
     if (!global)
-        global = std::make_shared<Random>(Platform::randomSeed(Platform::options(), uint32_t(Platform::timeGetTime())));
+        global = std::make_shared<Random>(Platform::randomSeed(Platform::options()));
     return *global;
 }
 

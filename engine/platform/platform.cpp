@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include <csignal>
+#include <ctime>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,6 +178,17 @@ uint32_t randomSeed(const CommandLine& options, uint32_t clockSeed) {
     return options.fixedStepMs > 0 ? 0u : clockSeed;
 }
 
+uint32_t randomSeed(const CommandLine& options) { return randomSeed(options, systemUptimeMs()); }
+
+uint32_t systemUptimeMs() {
+    if (state().virtualClock) return static_cast<uint32_t>(state().virtualNow);
+    timespec now{};
+    // The boot clock goes on while the machine sleeps, as the multimedia
+    // timer does.
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+}
+
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -307,6 +319,11 @@ void resetForTests() {
 
 const std::vector<MessageBoxRecord>& messageBoxRecord() { return state().boxes; }
 void queueMessageBoxAnswer(int answer) { state().boxAnswers.push_back(answer); }
+
+bool messageBoxWaitsForPlayer() {
+    const State& s = state();
+    return s.boxAnswers.empty() && s.backend != Backend::Headless;
+}
 
 int MessageBox(HWND, const char* text, const char* caption, UINT type) {
     State& s = state();

@@ -35,6 +35,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 // otherwise, under --fixed-step, always the same one, so that a run repeats
 // exactly; otherwise clockSeed, the one the caller took from the clock.
 uint32_t randomSeed(const CommandLine& options, uint32_t clockSeed);
+// The same, with the milliseconds since the system started as the clock's
+// seed: two runs of the program start at different times, so they draw
+// different numbers (the program's own clock starts at 0 in every run).
+uint32_t randomSeed(const CommandLine& options);
+// Milliseconds since the system started (wrapping after 49.7 days); the
+// virtual clock's time while it runs.
+uint32_t systemUptimeMs();
 
 // Starts the platform. Headless is chosen when asked for or when there is
 // no display to open a window on. An input file (--input) is read here: when
@@ -88,6 +95,9 @@ struct MessageBoxRecord {
 };
 const std::vector<MessageBoxRecord>& messageBoxRecord();
 void queueMessageBoxAnswer(int answer);
+// Whether the next message box waits for the player: one shown on the
+// desktop, not one a headless run confirms at once or a test answers.
+bool messageBoxWaitsForPlayer();
 
 // Files and addresses handed to the desktop to open (ShellExecute).
 struct ShellOpenRecord {

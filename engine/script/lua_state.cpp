@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -28,6 +29,7 @@
 #include "script/script_watchdog.h"
 #include "core/debug_output.h"
 #include "core/scramble.h"
+#include "platform/platform.h"
 
 namespace Kesh {
 
@@ -59,6 +61,23 @@ int loadBuffer(lua_State* L, const char* data, size_t size, const char* chunkNam
     return luaL_loadbuffer(L, data, size, chunkName);
 }
 
+// Lua takes a chunk that starts with this byte as precompiled code.
+bool isPrecompiled(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
+
+constexpr const char* kPrecompiledRefused = "precompiled chunks are not loaded";
+
+// loadBuffer for a script's own text: a precompiled chunk is refused with
+// the error text on the stack (Lua's loader of binary chunks does not check
+// them, and a damaged one makes it allocate without end).
+int loadText(lua_State* L, const char* data, size_t size, const char* chunkName) {
+    const size_t mark = hasBom(data, size) ? 3 : 0;
+    if (isPrecompiled(data + mark, size - mark)) {
+        lua_pushstring(L, kPrecompiledRefused);
+        return LUA_ERRSYNTAX;
+    }
+    return loadBuffer(L, data, size, chunkName);
+}
+
 // Reader for lua_load over an engine file stream, 512 bytes at a time; a
 // byte-order mark at the start of the first block is skipped.
 struct FileReaderState {
@@ -69,9 +88,6 @@ struct FileReaderState {
     bool refused = false;
     std::string* capture = nullptr;  // gets every byte read, when given
 };
-
-// Lua takes a chunk that starts with this byte as precompiled code.
-bool isPrecompiled(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
 
 const char* luaFileReader(lua_State*, void* data, size_t* size) {
     auto* st = static_cast<FileReaderState*>(data);
@@ -117,7 +133,7 @@ int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool t
     int status = lua_load(L, luaFileReader, &reader, chunkName);
     if (reader.refused) {
         lua_settop(L, top);
-        lua_pushliteral(L, "precompiled chunks are not loaded");
+        lua_pushstring(L, kPrecompiledRefused);
         status = LUA_ERRSYNTAX;
     }
     if (status == LUA_ERRSYNTAX && file.isDescramblePending()) {
@@ -260,8 +276,10 @@ bool takeCheckedChunk(lua_State* L, const std::string& path, FileStream& file) {
     return same;
 }
 
-// Lua's own "loadfile", "dofile" and "loadstring", replaced so that files
-// open by UTF-8 path and a leading byte-order mark is skipped.
+// Lua's own "loadfile", "dofile", "loadstring" and "load", replaced so that
+// files open by UTF-8 path, a leading byte-order mark is skipped and a
+// precompiled chunk is refused, as saved data's is (a script of the game
+// as it was built still runs from the chunk compiled with the build).
 int loadFileFromDisk(lua_State* L, const char* path) {
     FILE* f = std::fopen(path, "rb");
     if (!f) {
@@ -279,7 +297,7 @@ int loadFileFromDisk(lua_State* L, const char* path) {
             return c.sourceSize == content.size() && std::memcmp(c.source, content.data(), content.size()) == 0;
         }))
         return 0;
-    return loadBuffer(L, content.data(), content.size(), chunk.c_str());
+    return loadText(L, content.data(), content.size(), chunk.c_str());
 }
 
 int luaLoadfileReplacement(lua_State* L) {
@@ -306,7 +324,43 @@ int luaLoadstringReplacement(lua_State* L) {
     size_t size = 0;
     const char* s = luaL_checklstring(L, 1, &size);
     const char* chunkName = luaL_optstring(L, 2, s);
-    if (loadBuffer(L, s, size, chunkName) != 0) {
+    if (loadText(L, s, size, chunkName) != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
+// "load": the reader's pieces, gathered in a table, then loaded as one text.
+int luaLoadReplacement(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    const char* chunkName = luaL_optstring(L, 2, "=(load)");
+    lua_settop(L, 2);
+    lua_newtable(L);
+    const int pieces = lua_gettop(L);
+    int count = 0;
+    for (;;) {
+        lua_pushvalue(L, 1);
+        lua_call(L, 0, 1);
+        if (lua_isnil(L, -1) || (lua_isstring(L, -1) && lua_objlen(L, -1) == 0)) break;
+        if (!lua_isstring(L, -1)) {
+            lua_pushnil(L);
+            lua_pushliteral(L, "reader function must return a string");
+            return 2;
+        }
+        lua_rawseti(L, pieces, ++count);
+    }
+    luaL_Buffer text;
+    luaL_buffinit(L, &text);
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(L, pieces, i);
+        luaL_addvalue(&text);
+    }
+    luaL_pushresult(&text);
+    size_t size = 0;
+    const char* bytes = lua_tolstring(L, -1, &size);
+    if (loadText(L, bytes, size, chunkName) != 0) {
         lua_pushnil(L);
         lua_insert(L, -2);
         return 2;
@@ -552,6 +606,8 @@ void LuaState::defineGlobals() {
     lua_setglobal(L, "dofile");
     lua_pushcfunction(L, luaLoadstringReplacement);
     lua_setglobal(L, "loadstring");
+    lua_pushcfunction(L, luaLoadReplacement);
+    lua_setglobal(L, "load");
     // "require" finds Lua modules through the same loader.
     lua_getglobal(L, "package");
     if (lua_istable(L, -1)) {
@@ -580,6 +636,10 @@ void LuaState::defineGlobals() {
     setEngineFunction(L, this, "playTestTrackEvent", engineNoop);
     setEngineFunction(L, this, "messageBox", engineMessageBox);
     setEngineFunction(L, this, "loadfile", engineLoadfile);
+    lua_getglobal(L, "Kesh");
+    lua_pushcfunction(L, ScriptWatchdog::callAsCallback);
+    lua_setfield(L, -2, "callAsCallback");
+    lua_pop(L, 1);
     setEngineFunction(L, this, "errorFunction", engineNoop);
     setEngineFunction(L, this, "create_file_path", engineCreateFilePath);
     setEngineFunction(L, this, "serializeText", luaSerializeText);
@@ -1237,8 +1297,10 @@ void LuaState::pushPointer(void* pointer) {
 }
 
 int LuaState::messageBoxFromLua(const LuaVar& argument) {
-    // The player's time to answer is not the script's.
-    ScriptWatchdog::Pause pause;
+    // The player's time to answer is not the script's; a box that nobody
+    // waits for counts, as any other work of the script.
+    std::optional<ScriptWatchdog::Pause> pause;
+    if (Platform::messageBoxWaitsForPlayer()) pause.emplace();
     utf8string caption = "Lua message";
     utf8string text;
     int style = 0;

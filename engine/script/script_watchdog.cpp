@@ -62,6 +62,35 @@ void markStopped(lua_State* L, int function) {
     lua_pop(L, 1);
 }
 
+// Pushes the key of a Lua function's code (its chunk and lines), which a
+// closure made anew from the same code shares; false, with nothing pushed,
+// for a native function.
+bool pushCodeKey(lua_State* L, int function) {
+    if (lua_iscfunction(L, function) || !lua_checkstack(L, 4)) return false;
+    lua_Debug info;
+    lua_pushvalue(L, function);
+    if (!lua_getinfo(L, ">S", &info)) return false;
+    lua_pushfstring(L, "%s:%d:%d", info.source, info.linedefined, info.lastlinedefined);
+    return true;
+}
+
+// Whether the function, or one of the same code (Kesh.callAsCallback's
+// stops mark both), was stopped.
+bool codeWasStopped(lua_State* L, int function) {
+    if (wasStopped(L, function)) return true;
+    if (!pushCodeKey(L, function)) return false;
+    const bool stopped = wasStopped(L, lua_gettop(L));
+    lua_pop(L, 1);
+    return stopped;
+}
+
+void markCodeStopped(lua_State* L, int function) {
+    markStopped(L, function);
+    if (!pushCodeKey(L, function)) return;
+    markStopped(L, lua_gettop(L));
+    lua_pop(L, 1);
+}
+
 // The message handler that "xpcall" gives Lua: the script's own handler,
 // unless the watchdog is unwinding a stopped call. Its error comes from
 // the hook, while Lua runs no hooks: a handler that never returned would
@@ -153,6 +182,54 @@ int setMetatableOfNoUserdata(lua_State* L) {
     return 1;
 }
 
+// "debug.getfenv": nil for a userdata and a native function, whose
+// environments hold the io library's closing functions (a script's
+// function there would be called as native code).
+int environmentOfNoUserdata(lua_State* L) {
+    luaL_checkany(L, 1);
+    if (lua_type(L, 1) == LUA_TUSERDATA || lua_iscfunction(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_getfenv(L, 1);
+    return 1;
+}
+
+// "debug.setfenv" for every value but a userdata and a native function.
+int setEnvironmentOfNoUserdata(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TUSERDATA || lua_iscfunction(L, 1))
+        return luaL_error(L, "debug.setfenv: the environment of a userdata or a native function is not the "
+                             "scripts' to change");
+    luaL_checktype(L, 2, LUA_TTABLE);
+    lua_settop(L, 2);
+    if (lua_setfenv(L, 1) == 0) return luaL_error(L, "'setfenv' cannot change environment of given object");
+    return 1;
+}
+
+// A file handle's "__index" is its metatable itself, which would hand a
+// script the metatable ("__gc" among it): the handles' methods get a table
+// of their own.
+void keepTheFilesMetatable(lua_State* L) {
+    lua_getglobal(L, "io");
+    if (lua_istable(L, -1)) lua_getfield(L, -1, "stderr");
+    if (lua_type(L, -1) != LUA_TUSERDATA || !lua_getmetatable(L, -1)) return;
+    const int metatable = lua_gettop(L);
+    lua_newtable(L);
+    const int methods = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, metatable)) {
+        const char* key = lua_type(L, -2) == LUA_TSTRING ? lua_tostring(L, -2) : nullptr;
+        if (key && std::strncmp(key, "__", 2) != 0) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, methods);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_setfield(L, metatable, "__index");
+}
+
 void setRefusal(lua_State* L, int table, const char* field, const char* text) {
     lua_pushstring(L, text);
     lua_pushcclosure(L, refuse, 1);
@@ -188,6 +265,10 @@ void closeTheDoors(lua_State* L) {
         lua_setfield(L, debug, "getmetatable");
         lua_pushcfunction(L, setMetatableOfNoUserdata);
         lua_setfield(L, debug, "setmetatable");
+        lua_pushcfunction(L, environmentOfNoUserdata);
+        lua_setfield(L, debug, "getfenv");
+        lua_pushcfunction(L, setEnvironmentOfNoUserdata);
+        lua_setfield(L, debug, "setfenv");
         setRefusal(L, debug, "getregistry",
                    "debug.getregistry is not given to the game's scripts: it holds the metatables of userdata");
     }
@@ -211,6 +292,8 @@ void closeTheDoors(lua_State* L) {
         wrapField(L, coroutine, "create", watchedCoroutineCreate);
         wrapField(L, coroutine, "wrap", watchedCoroutineWrap);
     }
+    lua_settop(L, globals);
+    keepTheFilesMetatable(L);
     lua_settop(L, globals - 1);
 }
 
@@ -274,7 +357,9 @@ int ScriptWatchdog::call(lua_State* L, int argCount, int resultCount, int handle
     // instructions): a short call never reads it.
     deadline_ = 0;
     callThread_ = L;
-    stoppedInCoroutine_ = false;
+    ownLevel_ = 0;
+    stopLevel_ = 0;
+    stopContained_ = false;
     int status;
     {
         Depth depth(depth_);
@@ -283,9 +368,8 @@ int ScriptWatchdog::call(lua_State* L, int argCount, int resultCount, int handle
     callThread_ = nullptr;
     if (stopping_) {
         stopping_ = false;
-        // A coroutine's loop was the coroutine's: the callback that
-        // resumed it is called again.
-        if (kept && !stoppedInCoroutine_) {
+        // A stop within one of its own callbacks marked that one.
+        if (kept && stopLevel_ == 0) {
             anyStopped_ = true;
             markStopped(L, function);
         }
@@ -304,7 +388,7 @@ void ScriptWatchdog::hook(lua_State* L, lua_Debug*) {
             return;
         }
         stopping_ = true;
-        stoppedInCoroutine_ = L != callThread_;
+        stopLevel_ = ownLevel_;
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%g", limit());
         luaL_where(L, 0);
@@ -322,6 +406,36 @@ void ScriptWatchdog::hook(lua_State* L, lua_Debug*) {
     lua_sethook(L, hook, LUA_MASKCOUNT, 1);
     lua_pushlstring(L, stopMessage_.data(), stopMessage_.size());
     lua_error(L);
+}
+
+int ScriptWatchdog::callAsCallback(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    if (stopping_) {
+        lua_pushlstring(L, stopMessage_.data(), stopMessage_.size());
+        return lua_error(L);
+    }
+    if (anyStopped_ && codeWasStopped(L, 1)) return 0;
+    // fn stays at 1, to be marked should it be stopped; its copy is called.
+    const int argCount = lua_gettop(L) - 1;
+    lua_pushvalue(L, 1);
+    lua_insert(L, 2);
+    const int level = ++ownLevel_;
+    const int status = lua_pcall(L, argCount, LUA_MULTRET, 0);
+    --ownLevel_;
+    if (status == 0) return lua_gettop(L) - 1;
+    if (stopping_ && stopLevel_ == level) {
+        anyStopped_ = true;
+        markCodeStopped(L, 1);
+        if (!stopContained_) {
+            // The caller goes on, with a fresh limit from its next look
+            // at the clock; the threads the stop sped up slow down there.
+            stopContained_ = true;
+            stopping_ = false;
+            deadline_ = 0;
+            return 0;
+        }
+    }
+    return lua_error(L);
 }
 
 ScriptWatchdog::Pause::Pause() : start_(depth_ > 0 && deadline_ != 0 ? threadTime() : 0) {}

@@ -14,9 +14,20 @@
 // no pcall in the script can catch it and go on. The function of that
 // outermost call (a level's "onUpdate", say) is not called again: a
 // callback that ran away once would freeze the game for the limit on
-// every call. A stop inside a coroutine ends the coroutine and unwinds the
-// call that resumed it, but that callback is called again the next time:
-// the loop was the coroutine's.
+// every call. So is a callback stopped inside a coroutine it resumed: one
+// that made a fresh coroutine on every call would otherwise cost the limit
+// on every call.
+//
+// A script calls a function as a callback of its own with
+// Kesh.callAsCallback(fn, ...) (a list of handlers that one callback runs,
+// say): a stop within it marks that function, not the callback around it,
+// as the one not called again (it answers nothing from then on), and with
+// it every function of the same code (a closure made anew on every call
+// would otherwise cost the limit on every call). The first such stop
+// within an outermost call ends there, and the caller goes on with a fresh
+// limit (the handlers after the stopped one still run); a later one
+// unwinds the whole outermost call, so that no call runs for more than
+// twice the limit.
 //
 // Lua runs no hook where a script could escape it, so those doors are
 // closed: "debug.sethook" sets no hook; "package.loadlib" and the loading
@@ -24,7 +35,10 @@
 // real debug library back); "newproxy" refuses, "debug.setmetatable"
 // refuses a userdata, and a userdata's metatable reads as nil ("__gc" runs
 // without hooks, and is the only metamethod that runs on a userdata Lua
-// code did not ask for).
+// code did not ask for), a file handle's "__index" included, which is not
+// its metatable; "debug.getfenv" and "debug.setfenv" leave userdata and
+// native functions alone (the io library calls what their environments
+// hold as native code).
 //
 // The limit is a hang guard, not game logic: it is processor time whatever
 // the game's clock is (--fixed-step), and long enough that no real script
@@ -64,6 +78,11 @@ public:
     // written). Same stack contract as lua_pcall.
     static int call(lua_State* L, int argCount, int resultCount, int handler);
 
+    // Kesh.callAsCallback(fn, ...): fn(...) as a callback of its own (see
+    // above); its results, or nothing when it was stopped. An error of fn
+    // goes on to the caller as a plain call's would.
+    static int callAsCallback(lua_State* L);
+
     // Whether the running outermost call was stopped: its Lua code is being
     // unwound.
     static bool stopping() { return stopping_; }
@@ -93,10 +112,14 @@ private:
     static inline int depth_ = 0;
     static inline bool stopping_ = false;
     static inline bool anyStopped_ = false;
-    // The outermost call's thread, and whether the running stop began on
-    // another (a coroutine).
+    // The outermost call's thread.
     static inline lua_State* callThread_ = nullptr;
-    static inline bool stoppedInCoroutine_ = false;
+    // Kesh.callAsCallback's nesting now, and at the running stop (0: the
+    // stop is the outermost call's).
+    static inline int ownLevel_ = 0;
+    static inline int stopLevel_ = 0;
+    // Whether a stop within the outermost call ended at its own callback.
+    static inline bool stopContained_ = false;
     // The deadline in the thread's processor time, set at the first look
     // at the clock within the outermost call (0: not yet).
     static inline int64_t deadline_ = 0;

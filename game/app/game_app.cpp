@@ -101,8 +101,9 @@ void GameApp::createGameSettings(const Kesh::LuaVar& setup) {
         Kesh::outputDebugText(scriptName + ": the saved settings " + Kesh::registryFilePath() + " hold " + silent +
                               " (saved by a run without defaultSoundVolume and defaultMusicVolume, or the player's " +
                               "choice), which the defaults do not replace: the game stays silent until the player " +
-                              "raises the volume, or that file is deleted (every setting then starts from its " +
-                              "default).\n");
+                              "raises the volume, or a script sets it once (Kesh.settings.soundvolume = " +
+                              "defaultSoundVolume, and musicvolume alike), which the next normal end saves with the " +
+                              "game's own saved keys kept.\n");
 }
 
 void GameApp::showQuitMessage() {

@@ -474,12 +474,16 @@ TEST(GameFolderEndToEnd, TheLastSilentMistakesAreNamedOnce) {
 
 // A volume of 0 that a run without the default volumes saved stays once the
 // application script sets them: every later run says so, with how to undo
-// it, until the file holds another volume.
+// it, until the file holds another volume; the way it gives keeps the
+// game's own saved keys.
 TEST(GameFolderEndToEnd, ASavedSilenceOutlastsTheDefaultVolumesAndEachRunSaysSo) {
     KeshTest::TempDir dir;
     const std::string game = copyExample(dir);
     const std::string application = game + "/script/Application.lua";
+    const std::string main = game + "/script/main.lua";
+    const std::string script = KeshTest::readFile(main);
     replaceIn(application, "{ name = \"GameTree\" },", "{ name = \"GameTree\" }, { name = \"SettingsManager\" },");
+    KeshTest::writeFile(main, script + "\nprint('best', Kesh.settings.best)\nKesh.settings.best = 7\n");
     auto run = [&] {
         return KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "5", "--fixed-step", "16"},
                                     game, {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
@@ -498,15 +502,22 @@ TEST(GameFolderEndToEnd, ASavedSilenceOutlastsTheDefaultVolumesAndEachRunSaysSo)
         EXPECT_EQ(r.err, "script/Application.lua: the saved settings " + registry + " hold " + silent +
                              " (saved by a run without defaultSoundVolume and defaultMusicVolume, or the player's "
                              "choice), which the defaults do not replace: the game stays silent until the player "
-                             "raises the volume, or that file is deleted (every setting then starts from its "
-                             "default).\n");
+                             "raises the volume, or a script sets it once (Kesh.settings.soundvolume = "
+                             "defaultSoundVolume, and musicvolume alike), which the next normal end saves with the "
+                             "game's own saved keys kept.\n");
     }
-    // The file deleted, the defaults hold, without a word.
-    fs::remove(registry);
+    // The volumes set once as the line says (a run that ends normally
+    // saves them), the defaults hold, without a word, and the game's own key
+    // is still there.
+    KeshTest::writeFile(main, KeshTest::readFile(main) +
+                                  "Kesh.settings.soundvolume = defaultSoundVolume\n"
+                                  "Kesh.settings.musicvolume = defaultMusicVolume\n");
+    r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    KeshTest::writeFile(main, script + "\nprint('best', Kesh.settings.best, Kesh.settings.soundvolume)\n");
     r = run();
     EXPECT_EQ(r.err, "");
-    r = run();
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "best\t7\t0.8\n");
 }
 
 // The command line of a new game maker: a game folder named as an argument
@@ -625,3 +636,27 @@ TEST(GameFolderEndToEnd, DamagedFilesSayWhatIsWrong) {
 }
 
 }  // namespace
+
+// Random numbers differ from run to run (the seed is the time since the
+// machine started, not since the program did), and repeat exactly under
+// --seed and under --fixed-step.
+TEST(GameFolderEndToEnd, RandomNumbersDifferBetweenRunsUnlessTheRunIsFixed) {
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir);
+    const std::string main = game + "/script/main.lua";
+    KeshTest::writeFile(main, KeshTest::readFile(main) + "\nprint(math.random(1000000000), math.random(1000000000))\n");
+    auto draws = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), {"--headless", "--frames", "2"});
+        const KeshTest::RunResult r =
+            KeshTest::runProgram(KeshTest::gameExecutable(), options, game, {}, KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out, "");
+        return r.out;
+    };
+    EXPECT_NE(draws({}), draws({})) << "two runs without a seed";
+    for (const std::vector<std::string>& fixed : {std::vector<std::string>{"--seed", "7"},
+                                                  std::vector<std::string>{"--fixed-step", "16"}}) {
+        SCOPED_TRACE(fixed[0]);
+        EXPECT_EQ(draws(fixed), draws(fixed));
+    }
+}

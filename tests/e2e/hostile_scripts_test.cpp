@@ -1,12 +1,14 @@
 // A level script's hostile ways, each in a copy of data/ whose clinic's
-// first shift runs it at the day's first patient: a loop inside a
-// coroutine, the real debug library asked of a native library (through
-// package.loadlib, or require along package.cpath), a userdata whose
-// "__gc" loops (newproxy, or the metatable of an io file), a dialog or a
-// scene that lists itself among its components. Each is named once on
-// stderr with the script's file and line, and the day goes on: the
-// level's "fireTrigger" is called for each of the day's first three
-// patients (a probe in the level says so), the run ends with its normal
+// first shift runs it in a "fireTrigger" hook of its own at the day's
+// first patient: a loop, plain or inside a coroutine, the real debug
+// library asked of a native library (through package.loadlib, or require
+// along package.cpath), a userdata whose "__gc" loops (newproxy, or the
+// metatable of an io file, asked for or reached through the file's
+// "__index"), a dialog or a scene that lists itself among its components.
+// Each is named once on stderr with the script's file and line, and the
+// day goes on: a stopped hook stops only itself, and the room's and the
+// level's other "fireTrigger" hooks are called for each of the day's first
+// three patients (a probe in the level says so), the run ends with its normal
 // exit code and no sanitizer report. Frames of 50 ms; the cases run side
 // by side.
 
@@ -47,9 +49,13 @@ const Hostile kCases[] = {
     {"a loop in a userdata's __gc",
      "local u = newproxy(true)\ngetmetatable(u).__gc = function() while true do end end\nu = nil\ncollectgarbage()",
      1, "newproxy is not given to the game's scripts: a loop in its \"__gc\" could not be stopped\n"},
+    {"a loop of its own", "while true do end", 1, "ran for more than 0.5 seconds and was stopped\n"},
     {"a loop in an io file's __gc",
      "getmetatable(io.stderr).__gc = function() while true do end end\nio.open('script/Application.lua')\ncollectgarbage()", 1,
      "attempt to index a nil value\n"},
+    {"a loop in an io file's __gc through its __index",
+     "io.stderr.__index.__gc = function() while true do end end\nio.open('script/Application.lua')\ncollectgarbage()",
+     1, "attempt to index field '__index' (a nil value)\n"},
     {"a dialog among its own components",
      "dialogs.loop = { class = \"Dialog\" }\ndialogs.loop.components = { dialogs.loop }\n"
      "Kesh.getScene(\"game\"):createDialog(\"loop\")",

@@ -111,28 +111,85 @@ TEST_F(ScriptWatchdogTest, ACallbackThatRanAwayIsNotCalledAgain) {
     EXPECT_EQ(lua_gettop(state.getInterpreter()), 0);
 }
 
-// A stop inside a coroutine ends the coroutine and the call that resumed
-// it, named once; the callback itself is called again next time (a level's
-// "fireTrigger" that resumed the coroutine still brings the day's patients).
-TEST_F(ScriptWatchdogTest, ACallbackWhoseCoroutineRanAwayIsCalledAgain) {
+// A callback stopped inside a coroutine it resumed is not called again
+// either: one that made a fresh coroutine on every call would cost the
+// limit on every call.
+TEST_F(ScriptWatchdogTest, ACallbackWhoseCoroutineRanAwayIsNotCalledAgain) {
     run("calls, after = 0, 0\n"
-        "function onTrigger()\n"
+        "function onTick()\n"
         "  calls = calls + 1\n"
-        "  if calls > 2 then return 'called' end\n"
         "  local co = coroutine.wrap(function()\n"
         "    while true do end\n"
         "  end)\n"
         "  pcall(co)\n"
         "  after = after + 1\n"
         "end");
-    LuaVar onTrigger = state.getGlobals().get("onTrigger");
-    EXPECT_TRUE(onTrigger.call().isNil());
-    EXPECT_TRUE(onTrigger.call().isNil());
-    EXPECT_EQ(onTrigger.call().toString(), "called");
-    EXPECT_EQ(state.getGlobals().get("calls").toInt(), 3);
+    LuaVar onTick = state.getGlobals().get("onTick");
+    EXPECT_TRUE(onTick.call().isNil());
+    EXPECT_TRUE(onTick.call().isNil());
+    EXPECT_EQ(state.getGlobals().get("calls").toInt(), 1);
     EXPECT_EQ(state.getGlobals().get("after").toInt(), 0) << "the resuming call went on after the stop";
-    EXPECT_EQ(stops(), std::vector<std::string>{"Lua error: [string \"Run From String\"]:6: " + kStopped});
+    EXPECT_EQ(stops(), std::vector<std::string>{"Lua error: [string \"Run From String\"]:5: " + kStopped});
     EXPECT_EQ(lua_gettop(state.getInterpreter()), 0);
+}
+
+// A list of handlers that one callback runs, each through
+// Kesh.callAsCallback: a handler that runs away is the one not called
+// again (nor a closure of its code made anew), and the others run on every
+// call. The first such stop of a call
+// ends at its handler; a second one ends the call, but stops only its own
+// handler too.
+TEST_F(ScriptWatchdogTest, AHandlerCalledAsACallbackOfItsOwnStopsOnlyItself) {
+    struct Case {
+        const char* what;
+        const char* handlers;  // the list's handlers, in order
+        const char* ran;       // the handlers run in each of three calls, by their letters after a bar
+        int stops;             // lines named
+    };
+    const Case cases[] = {
+        {"one that runs away", "a, loop('b'), c", "|abc|ac|ac", 1},
+        {"the first that runs away", "loop('a'), b, c", "|abc|bc|bc", 1},
+        {"two that run away", "a, loop('b'), spin('c'), d", "|abc|ad|ad", 2},
+        {"one whose coroutine runs away", "a, spin('b'), c", "|abc|ac|ac", 1},
+        {"a closure made anew on every call that runs away", "a, nest('b'), c", "|abc|ac|ac", 1},
+        {"one that answers", "answer('a'), c", "|ac|ac|ac", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform::clearDebugOutputRecord();
+        LuaState fresh(nullptr);
+        fresh.runString(utf8string(std::string(R"(
+            ran = ''
+            local function named(letter) return function() ran = ran .. letter end end
+            a, b, c, d = named('a'), named('b'), named('c'), named('d')
+            function loop(letter) return function() ran = ran .. letter while true do end end end
+            function spin(letter)
+                return function()
+                    ran = ran .. letter
+                    coroutine.resume(coroutine.create(function() while true do end end))
+                end
+            end
+            function nest(letter)
+                return function()
+                    Kesh.callAsCallback(function() ran = ran .. letter while true do end end)
+                end
+            end
+            function answer(letter) return function(x) ran = ran .. letter return x + 1, 'more' end end
+            local list = { )") + c.handlers + R"( }
+            function run()
+                ran = ran .. '|'
+                for _, each in ipairs(list) do
+                    local first, second = Kesh.callAsCallback(each, 1)
+                    if first then assert(first == 2 and second == 'more') end
+                end
+            end
+        )"));
+        LuaVar runner = fresh.getGlobals().get("run");
+        for (int call = 0; call < 3; ++call) runner.call();
+        EXPECT_EQ(fresh.getGlobals().get("ran").toString().bytes(), c.ran);
+        EXPECT_EQ(stops().size(), static_cast<size_t>(c.stops));
+        EXPECT_EQ(lua_gettop(fresh.getInterpreter()), 0);
+    }
 }
 
 // A script that calls native code that calls a script again: the inner
@@ -278,6 +335,13 @@ TEST_F(ScriptWatchdogTest, TheDoorsAroundTheHookAreClosed) {
          "attempt to index a nil value"},
         {"return pcall(function() debug.getmetatable(io.stderr).__gc = function() while true do end end end)",
          "attempt to index a nil value"},
+        {"return pcall(function() io.stderr.__index.__gc = function() while true do end end end)",
+         "attempt to index field '__index' (a nil value)"},
+        {"return pcall(function() debug.getfenv(io.stderr).__close = function() end end)",
+         "attempt to index a nil value"},
+        {"return pcall(function() debug.getfenv(io.open).__close = function() end end)", "attempt to index a nil value"},
+        {"return pcall(function() debug.setfenv(io.stderr, {}) end)",
+         "debug.setfenv: the environment of a userdata or a native function is not the scripts' to change"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -292,12 +356,62 @@ TEST_F(ScriptWatchdogTest, TheDoorsAroundTheHookAreClosed) {
         EXPECT_EQ(error.rfind("[string \"", 0), 0u) << "named at the script's line: " << error;
         lua_settop(L, top);
     }
-    // What the scripts keep: tables' metatables, and coroutines.
+    // What the scripts keep: tables' metatables, coroutines, the files'
+    // methods and the environments of their own functions.
     EXPECT_EQ(run("local mt = {} local t = setmetatable({}, mt) debug.setmetatable(t, mt)\n"
                   "local co = coroutine.wrap(function(a) coroutine.yield(a + 1) end)\n"
+                  "local f = function() end debug.setfenv(f, { x = 1 })\n"
+                  "assert(io.stderr.write == io.stdout.write and io.stderr:flush() and debug.getfenv(f).x == 1)\n"
+                  "assert(tostring(io.stderr):find('^file'))\n"
                   "return getmetatable(t) == mt and debug.getmetatable(t) == mt and co(1)")
                   .toInt(),
               2);
+}
+
+// A script loads Lua text only, as saved data is read: a precompiled
+// chunk (which Lua's loader does not check) is refused by every loader.
+TEST_F(ScriptWatchdogTest, ScriptsLoadNoPrecompiledChunks) {
+    KeshTest::TempDir dir;
+    run("code, folder = string.dump(function() return 1 end), '" + dir.path() +
+        "'\n"
+        "local f = assert(io.open(folder .. '/chunk.lua', 'wb')) f:write(code) f:close()");
+    struct Case {
+        const char* loader;
+        const char* code;  // returns false or nil, then the error
+    };
+    const Case cases[] = {
+        {"loadstring", "return loadstring(code)"},
+        {"loadstring after a byte-order mark", "return loadstring('\\239\\187\\191' .. code)"},
+        {"load", "local given return load(function() if not given then given = true return code end end)"},
+        {"loadfile", "return loadfile(folder .. '/chunk.lua')"},
+        {"dofile", "return pcall(dofile, folder .. '/chunk.lua')"},
+        {"require", "package.path = folder .. '/?.lua' return pcall(require, 'chunk')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loader);
+        lua_State* L = state.getInterpreter();
+        ASSERT_EQ(luaL_dostring(L, c.code), 0) << lua_tostring(L, -1);
+        ASSERT_EQ(lua_gettop(L), 2);
+        EXPECT_FALSE(lua_toboolean(L, 1));
+        const std::string error = lua_tostring(L, 2) ? lua_tostring(L, 2) : "";
+        EXPECT_NE(error.find("precompiled chunks are not loaded"), std::string::npos) << error;
+        lua_settop(L, 0);
+    }
+    // Text loads as before, a reader's pieces joined.
+    EXPECT_EQ(run("local pieces = { 'return ', 2, ' + 3' }\n"
+                  "local at = 0\n"
+                  "local f = load(function() at = at + 1 return pieces[at] end, '=pieces')\n"
+                  "return f() + loadstring('return 10')()")
+                  .toInt(),
+              15);
+}
+
+// A message box nobody waits for (a headless run's, confirmed at once)
+// counts as the script's own work: a loop of them is stopped.
+TEST_F(ScriptWatchdogTest, AMessageBoxNobodyAnswersCounts) {
+    ASSERT_FALSE(Platform::messageBoxWaitsForPlayer());
+    EXPECT_TRUE(run("while true do Kesh.messageBox('again') end").isNil());
+    EXPECT_EQ(stops().size(), 1u);
 }
 
 // Reading saved data sets a limit of its own while the file runs; the
