@@ -10,6 +10,7 @@
 #include <SDL2/SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -38,17 +39,33 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kSprites = 10000;
 
+// Starts Xvfb on a display it picks itself (-displayfd: the first free
+// one, whose number it writes to the pipe once it accepts clients), so
+// that runs beside other servers on the same machine do not collide.
 pid_t startXvfb() {
     if (const char* d = std::getenv("DISPLAY"); d && *d) return 0;
+    int ready[2];
+    if (pipe(ready) != 0) return 0;
     const pid_t pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        execlp("Xvfb", "Xvfb", ":417", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        close(ready[0]);
+        const std::string fd = std::to_string(ready[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
-    setenv("DISPLAY", ":417", 1);
-    for (int i = 0; i < 100 && std::system("xdotool getdisplaygeometry >/dev/null 2>&1") != 0; ++i) usleep(50000);
+    close(ready[1]);
+    std::string number;
+    char c;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (pid < 0 || number.empty()) {
+        std::fprintf(stderr, "bench-gl_device: Xvfb did not start (is it installed?)\n");
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        return 0;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
     return pid;
 }
 

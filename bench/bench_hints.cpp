@@ -10,16 +10,25 @@
 // "getObjectThatCanMakeIngredient") and looks at the trays; the selection
 // then shows the most important arrow.
 //
-// The plain side walks the same nodes and tasks and makes the same Lua
-// calls (the work objects', the script arrows' and the maker's), reading
-// each field once and keeping what each class lacks as the pass does,
+// The plain side is a plain Lua program's walk on Lua's C API: the same
+// nodes and tasks, each object a plain Lua table of the same fields whose
+// classes are plain tables of the same fields, chained as the object's are
+// by Lua's own "__index" (no accessors, nothing called to find a field).
+// It makes the same field reads with lua_getfield (each work object's
+// "getIngredientNameForHints"; each object's "needsHintArrow", then its
+// "notifyObjectId", "shelfForHints" and "preventDiseaseHints") and the same
+// Lua calls (the work objects', the script arrows' and the maker's),
 // keeping the names in a vector, without the arrows, patients or trays.
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <lua.hpp>
 
 #include "application/engine_application.h"
 #include "application/player_manager.h"
@@ -37,6 +46,7 @@
 #include "game/world/tasks/task_system.h"
 #include "game/world/tasks/work_task.h"
 #include "script/lua_class.h"
+#include "script/lua_var.h"
 #include "script/object_factory.h"
 
 using namespace Kesh;
@@ -63,7 +73,10 @@ struct HintsFrame {
     SmartPtr<TaskSystem> tasks;
     SmartPtr<Hints> hints;
     std::vector<SmartPtr<Object>> keep;
-    Kesh::ClassChainAbsences nameAbsences, arrowAbsences;
+    // Each object's plain table (a registry reference), for the plain walk.
+    std::unordered_map<const Object*, int> plainTables;
+    // What the last plain walk found: names reported, arrows asked for.
+    size_t lastNames = 0, lastArrows = 0;
 
     HintsFrame() {
         Application::setInstance(app.get());
@@ -142,6 +155,7 @@ struct HintsFrame {
         level->addChild(hints.get());
         level->luaMember("onShiftStarted") = lua->runString("return function(self) end");
         level->beginShift();
+        makePlainTables(lua->getInterpreter());
     }
     ~HintsFrame() {
         hints = nullptr;
@@ -152,34 +166,116 @@ struct HintsFrame {
         Application::setInstance(nullptr);
     }
 
-    // The same nodes, tasks and Lua calls as the pass, plainly.
-    size_t plainWalk() {
+    // The objects as a plain Lua program keeps them: each a table of its
+    // own fields whose metatable is its class, and each class a table of
+    // its fields whose "__index" is itself and whose metatable is its base,
+    // the same chain as the object's (Lua's own inheritance, which finds a
+    // class's field or nil without calling anything: no accessors).
+    void makePlainTables(lua_State* L) {
+        const int top = lua_gettop(L);
+        lua_newtable(L);  // the plain classes, by the class they copy
+        const int made = top + 1;
+        // Pushes a copy of the table at index t's raw fields.
+        const auto copy = [L](int t) {
+            lua_newtable(L);
+            for (lua_pushnil(L); lua_next(L, t);) {
+                lua_pushvalue(L, -2);
+                lua_insert(L, -2);
+                lua_rawset(L, -4);
+            }
+        };
+        // Pushes the plain class of the class at index c (nil for nil).
+        std::function<void(int)> plainClass = [&](int c) {
+            if (!lua_istable(L, c)) return lua_pushnil(L);
+            lua_pushvalue(L, c);
+            lua_rawget(L, made);
+            if (!lua_isnil(L, -1)) return;
+            lua_pop(L, 1);
+            copy(c);
+            const int plain = lua_gettop(L);
+            lua_pushvalue(L, plain);
+            lua_setfield(L, plain, "__index");
+            lua_getfield(L, c, "__base");
+            plainClass(lua_gettop(L));
+            if (lua_istable(L, -1)) lua_setmetatable(L, plain);
+            lua_settop(L, plain);
+            lua_pushvalue(L, c);
+            lua_pushvalue(L, plain);
+            lua_rawset(L, made);
+        };
+        for (const SmartPtr<Object>& object : keep) {
+            object->getLuaTable().pushOn(L);
+            const int t = lua_gettop(L);
+            copy(t);
+            if (lua_getmetatable(L, t)) {
+                plainClass(lua_gettop(L));
+                lua_setmetatable(L, t + 1);
+                lua_pop(L, 1);
+            }
+            plainTables[object.get()] = luaL_ref(L, LUA_REGISTRYINDEX);
+            lua_settop(L, top + 1);
+        }
+        lua_settop(L, top);
+    }
+
+    // The same nodes, tasks, field reads and Lua calls as the pass, on
+    // Lua's C API over the objects' plain tables: each field read with
+    // lua_getfield, each call with lua_call; the names kept in a vector.
+    // Out of line, so that callgrind can count it (`'*plainWalk*'`).
+    __attribute__((noinline)) size_t plainWalk() {
         std::vector<Object*> objects;
         GameNode::findNodeIf(level->getGameLayer(), [&objects](GameNode* node) {
-            if (auto* object = dynamic_cast<Object*>(node)) objects.push_back(object);
+            if (Object* object = Object::fromNode(node)) objects.push_back(object);
             return 0;
         });
-        std::vector<utf8string> names;
-        // Each field read once, what a class lacks kept as the pass keeps it.
-        static const char* const kNameKeys[] = {"getIngredientNameForHints"};
-        static const char* const kArrowKeys[] = {"needsHintArrow"};
-        LuaVar field[1];
-        for (const std::shared_ptr<Task>& task : tasks->pendingTasks()) {
+        lua_State* L = level->getLuaTable().interpreter();
+        const int top = lua_gettop(L);
+        std::vector<std::string> names;
+        std::vector<std::shared_ptr<Task>> all(tasks->runningTasks().begin(), tasks->runningTasks().end());
+        all.insert(all.end(), tasks->pendingTasks().begin(), tasks->pendingTasks().end());
+        for (const std::shared_ptr<Task>& task : all) {
             auto* work = dynamic_cast<WorkTask*>(task.get());
             Object* at = work ? work->getWorkObject() : nullptr;
             if (!at) continue;
-            at->getLuaTable().getFields(kNameKeys, 1, field, &nameAbsences);
-            if (field[0].isTrue()) names.push_back(field[0].call(at->getLuaTable()).toString());
+            lua_rawgeti(L, LUA_REGISTRYINDEX, plainTables.at(at));
+            lua_getfield(L, -1, "getIngredientNameForHints");
+            if (lua_toboolean(L, -1)) {
+                lua_pushvalue(L, -2);
+                lua_call(L, 1, 1);
+                size_t length = 0;
+                if (const char* name = lua_tolstring(L, -1, &length)) names.emplace_back(name, length);
+            }
+            lua_settop(L, top);
         }
-        size_t arrows = 0;
+        size_t arrows = 0, flags = 0;
         for (Object* object : objects) {
-            object->getLuaTable().getFields(kArrowKeys, 1, field, &arrowAbsences);
-            if (field[0].isTrue()) arrows += field[0].call(object->getLuaTable()).isTrue();
+            lua_rawgeti(L, LUA_REGISTRYINDEX, plainTables.at(object));
+            const int t = lua_gettop(L);
+            lua_getfield(L, t, "needsHintArrow");
+            if (lua_toboolean(L, -1)) {
+                lua_pushvalue(L, t);
+                lua_call(L, 1, 1);
+                arrows += lua_toboolean(L, -1);
+            }
+            lua_settop(L, t);
+            // The fields the pass reads on every object after its arrow.
+            lua_getfield(L, t, "notifyObjectId");
+            lua_getfield(L, t, "shelfForHints");
+            lua_getfield(L, t, "preventDiseaseHints");
+            flags += size_t(lua_isstring(L, t + 1)) + size_t(lua_toboolean(L, t + 2)) + size_t(lua_toboolean(L, t + 3));
+            lua_settop(L, top);
         }
-        const LuaVar maker = level->luaMember("getObjectThatCanMakeIngredient")
-                                 .callMethodIfCallableWith({LuaVar(level->getLuaState(), utf8string("#a")),
-                                                            LuaVar(level->getLuaState(), utf8string("#a#b"))});
-        return objects.size() + names.size() + arrows + maker.isTrue();
+        level->getLuaTable().pushOn(L);
+        lua_getfield(L, -1, "getObjectThatCanMakeIngredient");
+        lua_pushvalue(L, -2);
+        lua_pushliteral(L, "#a");
+        lua_pushliteral(L, "#a#b");
+        lua_call(L, 3, 1);
+        const bool maker = lua_toboolean(L, -1);
+        lua_settop(L, top);
+        lastNames = names.size();
+        lastArrows = arrows;
+        return objects.size() + names.size() + arrows + flags + maker;
     }
 };
 
@@ -201,6 +297,9 @@ BENCHMARK(BM_HintsUpdate)->Iterations(200);
 void BM_PlainWalk(benchmark::State& state) {
     HintsFrame& frame = hintsFrame();
     for (auto _ : state) benchmark::DoNotOptimize(frame.plainWalk());
+    // Every work object named its ingredient; every fourth script arrow asked.
+    if (frame.lastNames != size_t(kTasks) || frame.lastArrows != size_t(kScriptArrows + 3) / 4)
+        state.SkipWithError("the plain walk did not read what the pass reads");
 }
 BENCHMARK(BM_PlainWalk)->Iterations(200);
 

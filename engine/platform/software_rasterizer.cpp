@@ -254,8 +254,22 @@ struct Sampler : TextureSetup {
 // Two texture columns already weighted down (four 16-bit channels each,
 // the left one first) weighted across and rounded: the sample.
 // The channels in the four low 16-bit lanes, the others 0.
+// The weights across, for each weight fx of the right column (0 to 256):
+// 256 - fx in the left column's four lanes, fx in the right one's. A load
+// of a row takes the place of building it at every sample.
+struct AcrossWeights {
+    alignas(16) uint16_t lanes[257][8];
+};
+constexpr AcrossWeights makeAcrossWeights() {
+    AcrossWeights t{};
+    for (int fx = 0; fx <= 256; ++fx)
+        for (int lane = 0; lane < 8; ++lane) t.lanes[fx][lane] = uint16_t(lane < 4 ? 256 - fx : fx);
+    return t;
+}
+constexpr AcrossWeights kAcrossWeights = makeAcrossWeights();
+
 inline __m128i acrossColumns16(__m128i columns, uint32_t fx) {
-    const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+    const __m128i across = _mm_load_si128(reinterpret_cast<const __m128i*>(kAcrossWeights.lanes[fx]));
     const __m128i lo = _mm_mullo_epi16(columns, across), hi = _mm_mulhi_epu16(columns, across);
     const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)),
                                       _mm_set1_epi32(32768));
