@@ -122,10 +122,11 @@ namespace KeshE2E {
 //                      texts of two dialogs one over the other, and the
 //                      scene's own texts under a dialog's panel, aside; two
 //                      floaters over one another are a fault);
-//                    "unreadable" - a dark fill in an outline as dark (a
-//                      label's outline left at white is the font's own,
-//                      dark in the game's fonts; the popups' labels,
-//                      which set theirs, aside).
+//                    "unreadable" - a dark fill in an outline as dark, or
+//                      a middling one (a red) in letters under 24 units
+//                      a line (a label's outline left at white is the
+//                      font's own, dark in the game's fonts; the popups'
+//                      labels, which set theirs, aside).
 //                  What lies out of the view of a scrolling list (a
 //                  "ScrollPanel" it is in), wholly or in part, is cut or
 //                  hidden by it and not judged.
@@ -615,7 +616,11 @@ function layoutFaults()
                     fault(item, "under " .. nameOf(button))
                 end
             end
-            if not item.popup and luminance(n:getLayerColor(0)) < 0.3 and outlineLuminance(n) < 0.3 then
+            -- Small letters of a middling fill (a red) in a dark outline
+            -- fill in too: the outline's rim is as wide as their strokes.
+            local fill, rim = luminance(n:getLayerColor(0)), outlineLuminance(n)
+            local lineHeight = (item[4] - item[2]) / math.max(n.lines or 1, 1)
+            if not item.popup and rim < 0.3 and (fill < 0.3 or (fill < 0.5 and lineHeight < 24)) then
                 fault(item, "unreadable")
             end
         end
