@@ -614,6 +614,11 @@ const Screen kScreens[] = {
      [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 1, 200); }, 100, 1, 215, 216, 226,
      "dialogs() == 'map_overlay,main_menu' and shown('settings')", {}, "settingsFaults() .. menuPageFaults('settings')",
      {"settings"}},
+    // A new player's intro film, its credits over it: the first lines (4.5
+    // to 7 s after the film starts), then those that name the engine, the
+    // window taking its shape as they show.
+    {"IntroFilmCredits", nullptr, [](const Shape&) { return std::string(); }, 100, 1, 100, 101, 108,
+     "scene() == 'roam' and shownTexts():find('THE KESH ENGINE', 1, true) ~= nil", {55, 65}},
     // The overlay's player list, the menu's QUIT question, its pages HOW TO
     // PLAY and WHO IS WHO, a card of WHO IS WHO (ILVARA's, her portrait
     // clicked) and, once the whole game is played, its MUSIC page.
