@@ -9,7 +9,7 @@
 // scene's texts, buttons and dialogs' pictures by their rectangles on the
 // screen, whole in the window (1024 units wide, 576 to 768 high), inside
 // the panel they hang in, across no dialog's panel, over no other text,
-// and no dark text in a dark outline. A screen is a row of kScreens: the
+// and no unreadable text in a dark outline. A screen is a row of kScreens: the
 // saved profile it starts from, the input that leads to it (its clicks may
 // depend on the shape), the frames at which it shows, and what tells that
 // it is the screen meant (a Lua expression over the observer's helpers),
@@ -19,7 +19,9 @@
 // of the story's SKIP, the heart rows of patients side by side in the
 // checkout desk's queue apart, a story's line clear of the heroine and of
 // the prompt to click, the badges that present new things clear of the
-// challenge's button).
+// challenge's button, the menu's pages whole beside its close button, the
+// trophy room's trophies clear of its bar and its way back, no bare strip
+// across the rooms).
 //
 // A screen joins the table as a row: its name, the profile (savedProfile,
 // savedPlayers, or nullptr for a new player), the input that leads to it
@@ -28,8 +30,10 @@
 // taken once they are done), the frame length, the frames that take the
 // shape, judge, change it and judge again, the Lua expression that tells
 // the screen shows (and says what it should), frames judged on the way, and
-// the screen's own check (a Lua expression: its faults, "" when none).
-// Every row runs in the four shapes.
+// the screen's own check (a Lua expression: its faults, "" when none),
+// and the dialog blueprints of the data it shows. Every row runs in the
+// four shapes; every dialog blueprint of the data is some row's
+// (ScreenLayoutsReach), or one that no player can open (kNoWayIn).
 //
 // KESH_LAYOUT_SHOTS=FOLDER keeps the pictures of the frames judged there
 // ("SCREEN-SHAPE-FRAME.png"), for a look at them.
