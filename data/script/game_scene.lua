@@ -131,6 +131,8 @@ end
 -- ("centerItem": at 475, 398 of "contents", which lies so that this is the
 -- place's middle), with a sparkle now and then at one of its points (on the
 -- mattress and beside the bed's top: a sparkle brightens what it is over).
+-- Its texts are dark ink on the paper without the font's outline, which is
+-- as dark and would fill their letters in.
 dialogs.shop_item = {
     class = "ShopItemDialog", draw = "color", size = { 520, 460 }, autoCenter = true, color = paper,
     centerItem = true,
@@ -139,11 +141,11 @@ dialogs.shop_item = {
     components = {
         { class = "Sprite", name = "contents", x = 260 - 475, y = 180 - 398 },
         { class = "Label", name = "header_text", font = "pixel:ui", textScale = 32, x = 260, y = 24, anchor = "top",
-          align = "center", color0 = dark },
+          align = "center", color0 = dark, alpha1 = 0 },
         { class = "Label", name = "desc_text", font = "pixel:ui", textScale = 20, x = 260, y = 270, anchor = "top",
-          align = "center", color0 = dark },
+          align = "center", color0 = dark, alpha1 = 0 },
         { class = "Label", name = "buy_text", font = "pixel:ui", textScale = 40, x = 260, y = 310, anchor = "top",
-          align = "center", color0 = dark },
+          align = "center", color0 = dark, alpha1 = 0 },
         shopButton("button_buy", 150, "BUTTON_BUY"),
         shopButton("button_close", 370, "BUTTON_CLOSE"),
     },

@@ -25,10 +25,10 @@ dialogs.hint = {
                            "border_hint_center", "border_hint_right", "border_hint_bot_left", "border_hint_bot",
                            "border_hint_bot_right" } },
     components = {
+        -- Both without the font's outline, which would fill the letters in
+        -- at the half size the map draws them (smaller in a wide window).
         { class = "Label", name = "TIP_HEADER", font = "pixel:ui", textScale = 48, x = 380, y = 70, anchor = "top",
-          align = "center", color0 = { r = 0.75, g = 0.2, b = 0.2 } },
-        -- Without the font's outline, which would fill the letters in at
-        -- the half size the map draws them.
+          align = "center", color0 = { r = 0.75, g = 0.2, b = 0.2 }, alpha1 = 0 },
         { class = "Label", name = "TIP_TEXT", font = "pixel:ui", textScale = 36, x = 380, y = 150, anchor = "top",
           wrapStyle = "word", align = "center", maxWidth = 500, color0 = ink, alpha1 = 0 },
         { class = "Button", name = "button_ok", x = 380, y = 210, anchor = "top", downScale = 0.9,

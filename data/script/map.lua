@@ -101,7 +101,7 @@ local function panel(class, width, height, headerId, buttonName, buttonTextId, a
         class = class, draw = "color", size = { width, height }, autoCenter = true, color = paper,
         components = {
             { class = "Label", name = "header", font = "pixel:ui", textId = headerId, textScale = 28,
-              x = width / 2, y = 30, anchor = "top", color0 = ink },
+              x = width / 2, y = 30, anchor = "top", color0 = ink, alpha1 = 0 },
             textButton(buttonName, width / 2, height - 90, buttonTextId),
         },
         handleCommand = function(self, command)
@@ -227,8 +227,10 @@ dialogs.memorable_moments = panel("DialogEx", 600, 400, "MEMORABLE_MOMENTS", "cl
 dialogs.request_email = {
     class = "DialogEx", draw = "color", size = { 640, 260 }, color = paper,
     components = {
+        -- Ink on the paper without the font's dark outline, which would
+        -- fill the letters in.
         { class = "Label", name = "header", font = "pixel:ui", textId = "REQUEST_EMAIL", textScale = 24,
-          x = 320, y = 24, anchor = "top", color0 = ink },
+          x = 320, y = 24, anchor = "top", color0 = ink, alpha1 = 0 },
         { class = "InputLabel", name = "input_email", draw = "color", size = { 560, 48 }, x = 40, y = 80,
           color = { r = 1, g = 1, b = 1 }, maxLength = 40,
           label = { class = "Label", name = "email_text", font = "pixel:ui", textScale = 24, x = 8, y = 12 } },

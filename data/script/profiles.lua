@@ -56,9 +56,10 @@ dialogs.new_player = {
           anchor = "top", color = { r = 1, g = 1, b = 1 }, maxLength = 12,
           label = { class = "Label", name = "name_text", font = "pixel:ui", textScale = 28, x = -188, y = 10,
                     color0 = ink, alpha1 = 0 } },
-        -- Shown a while when a typed letter is left out.
+        -- Shown a while when a typed letter is left out: a deep red on the
+        -- paper, without the font's dark outline, which fills small letters in.
         { class = "Label", name = "refused", font = "pixel:ui", textId = "NAME_REFUSED", textScale = 16, x = 320,
-          y = 128, anchor = "top", color0 = { r = 0.8, g = 0.1, b = 0.1 }, visible = false },
+          y = 128, anchor = "top", color0 = { r = 0.7, g = 0.05, b = 0.05 }, alpha1 = 0, visible = false },
         header("DIFFICULTY", 320, 156, 20),
         easy, easyLabel, medium, mediumLabel, hard, hardLabel,
         textButton("BUTTON_OK", 200, 300, "BUTTON_OK"),

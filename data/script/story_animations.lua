@@ -79,6 +79,11 @@ function storyLineAtTheBottom(plateName, lineName, lineId)
     return plate
 end
 
+-- How far down the screen an episode's opening line stands on its plate:
+-- below the challenge's drawer and above the heroine, whatever the
+-- window's shape.
+kOpeningLineY = 230
+
 -- An episode's first shift opened by a line over its room: the shift
 -- starts at once, and the line lineId tells the player what the room asks
 -- of her for four seconds (a gameplay entry's "play"), on a dark plate of
@@ -86,7 +91,7 @@ end
 function openingLineOverTheShift(lineId)
     return function(room)
         if not room then return false end
-        local plate = storyLinePlate("opening_plate", "opening_line", lineId, 260, 760)
+        local plate = storyLinePlate("opening_plate", "opening_line", lineId, kOpeningLineY, 760)
         local start = taskSystem:newAnimation({ name = "the room opens" }, {})
         start:add({ class = "GoToGameTask", isScripted = true })
              :atEnd({ class = "ModifierDelay", duration = 4000 })

@@ -48,16 +48,24 @@ for n = 1, #trophyTexts do
     trophies[n] = { name = "trophy" .. n, x = 180 + column * 300, y = 60 + row * 360 }
 end
 
+-- The room's wall fills the window behind the picture of the room, whatever
+-- its shape; the bar along the bottom says what to do until a trophy is
+-- pointed at, its description in two lines at most left of the way back
+-- at the bar's right end.
+texts.TROPHIES_HEADER = "TROPHIES"
+texts.TROPHIES_HINT = "POINT AT A TROPHY TO SEE HOW TO WIN IT."
 scenes.trophies = {
     class = "TrophyScene",
     objects = trophies,
     components = {
+        { class = "Sprite", name = "wall", draw = "color", size = { 1024, 768 },
+          color = { r = 70 / 255, g = 45 / 255, b = 30 / 255 } },
         { class = "Sprite", name = "bg", image = "room:trophy" },
         { class = "Sprite", name = "bar", image = "bar:trophy", anchor = "center" },
-        { class = "Label", name = "box_header", font = "pixel:ui", textScale = 28, anchor = "center",
-          align = "center" },
-        { class = "Label", name = "box_text", font = "pixel:ui", textScale = 18, anchor = "center",
-          align = "center" },
-        { class = "Button", name = "back", image = "back:trophy", anchor = "topRight", y = 20 },
+        { class = "Label", name = "box_header", font = "pixel:ui", textId = "TROPHIES_HEADER", textScale = 28,
+          anchor = "center", align = "center" },
+        { class = "Label", name = "box_text", font = "pixel:ui", textId = "TROPHIES_HINT", textScale = 18,
+          anchor = "center", align = "center", maxWidth = 600, wrapStyle = "word" },
+        { class = "Button", name = "back", image = "back:trophy", anchor = "topRight" },
     },
 }

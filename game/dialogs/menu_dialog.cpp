@@ -35,7 +35,7 @@ namespace {
 
 // The close button's place in the menu, and the strips that continue the
 // panel's background to the left.
-constexpr float kCloseX = 2030.0f, kCloseY = 65.0f;
+constexpr float kCloseX = 2030.0f, kCloseY = 65.0f, kCloseMargin = 8.0f;
 constexpr int kStrips = 24;
 // The least room between two buttons of the column.
 constexpr float kColumnGap = 16.0f;
@@ -294,8 +294,18 @@ void MenuDialog::openSubDialog(const utf8string& name) {
 
 void MenuDialog::placeSubDialog() {
     if (!subDialog_) return;
+    // The page takes the window's height at most, and at most the width
+    // left of the panel once the panel stands where its close button is
+    // whole on the screen, a margin from its right edge.
     const float height = screenHeight(), own = subDialog_->getHeight() * subDialogScale_;
-    subDialog_->setScale(own > height && own > 0 ? subDialogScale_ * height / own : subDialogScale_);
+    const Kesh::Button* closeButton = getChild<Kesh::Button>("close");
+    const float closeRight = kCloseX + (closeButton ? closeButton->getWidth() * 0.5f : 0.0f) + kCloseMargin;
+    const float width = DialogEx::screenSize().x - (closeRight - (getWidth() - panelWidth_));
+    const float ownWidth = subDialog_->getWidth() * subDialogScale_;
+    float fit = 1.0f;
+    if (own > height && own > 0) fit = height / own;
+    if (ownWidth * fit > width && ownWidth > 0 && width > 0) fit = width / ownWidth;
+    subDialog_->setScale(subDialogScale_ * fit);
     // A page drawn scaled takes the room it is drawn in.
     subDialog_->setX(getWidth() - panelWidth_ - subDialog_->getScaledWidth());
     subDialog_->setY((height - subDialog_->getScaledHeight()) * 0.5f);

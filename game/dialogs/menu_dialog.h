@@ -112,8 +112,10 @@ protected:
 private:
     void addCloseButton();
     // The dialog beside the panel at its blueprint's scale, or smaller to
-    // the screen's height, left of the panel and in the middle of the
-    // screen's height; the menu slides to keep it at the left edge.
+    // the screen's height and to the width that leaves the close button
+    // whole on the screen, 8 units from its right edge; left of the panel
+    // and in the middle of the screen's height; the menu slides to keep it
+    // at the left edge.
     void placeSubDialog();
     // A yes/no question of that text; yes runs leave on the shift's scene.
     void askThenLeave(const char* textId, std::function<void(iShiftScene&)> leave);

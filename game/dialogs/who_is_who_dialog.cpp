@@ -1,5 +1,7 @@
 #include "game/dialogs/who_is_who_dialog.h"
 
+#include <utility>
+
 #include "files/data_manager.h"
 #include "geometry/random.h"
 #include "modifiers/easing.h"
@@ -124,11 +126,15 @@ void WhoIsWhoDialog::openDetailView() {
         slide->setCurve(Kesh::easeOver);
         animation->add(slide);
     }
-    if (auto* back = getChild<Kesh::Sprite>("back")) {
+    // The card fades in over the page's heading, which fades out.
+    const std::pair<const char*, float> fades[] = {{"back", 1.0f}, {"header", 0.0f}, {"hint", 0.0f}};
+    for (const auto& [name, alpha] : fades) {
+        auto* sprite = getChild<Kesh::Sprite>(name);
+        if (!sprite) continue;
         if (animation)
-            animation->add(Kesh::ModifierAlpha::create(back, 1.0f, kBackFadeMs));
+            animation->add(Kesh::ModifierAlpha::create(sprite, alpha, kBackFadeMs));
         else
-            back->setAlpha(1.0f);
+            sprite->setAlpha(alpha);
     }
     detailViewOpen_ = true;
 }

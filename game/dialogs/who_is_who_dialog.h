@@ -12,8 +12,10 @@
 // "character" takes its image (and a hit rectangle 100 units wider on
 // each side, from 20 above its top, 270 high) and the labels "name", "function",
 // "personality1".."personality3", "history" and "extra" its texts. The first
-// click sends the rows off (the upper 545 up, the lower 350 down, each in
-// 300 to 500 ms with an overshoot) while "back" fades in; they stay there.
+// click sends the rows to the page's edges (the upper 445.6 up, to y 8,
+// the lower 390 down, each in 300 to 500 ms with an overshoot), whole on
+// the page above and below the card, while "back" fades in and the page's
+// "header" and "hint", which the card covers, fade out; they stay so.
 // A part the blueprint lacks is skipped with what uses it.
 
 #include "game/dialogs/dialog_ex.h"
@@ -22,7 +24,7 @@
 class WhoIsWhoDialog : public DialogEx {
 public:
     static constexpr float kRowX = 125, kColumnStep = 190, kUpperY = 453.6f, kLowerY = 785.2f;
-    static constexpr float kLowerRowFrom = 700, kUpperRise = 545, kLowerDrop = 350;
+    static constexpr float kLowerRowFrom = 700, kUpperRise = 445.6f, kLowerDrop = 390;
     static constexpr int kMinSlideMs = 300, kMaxSlideMs = 500, kBackFadeMs = 500;
 
     WhoIsWhoDialog();

@@ -1,5 +1,7 @@
 #include "game/scenes/trophy_scene.h"
 
+#include <algorithm>
+
 #include "application/player_manager.h"
 #include "core/debug_output.h"
 #include "files/data_manager.h"
@@ -74,19 +76,38 @@ void TrophyScene::setup(const Kesh::LuaVar& table) {
 void TrophyScene::layout() {
     const float w = unitWidth(), h = unitHeight();
     const float scale = w / SceneEx::kWidth;
-    if (auto* bg = getChild<Kesh::Sprite>("bg")) {
-        bg->setScale(scale);
-        bg->setPosition(Kesh::PointF(w / 2 - bg->getWidth() * scale / 2, h / 2 - bg->getHeight() * scale / 2));
-    }
-    if (Kesh::GameNode* back = findChild("back", true)) back->setX(w - 20);
     auto* bar = getChild<Kesh::Sprite>("bar");
-    if (!bar) return;
-    bar->setScale(scale);
-    bar->setPosition(Kesh::PointF(w / 2, h - bar->getHeight() * scale / 2));
-    if (auto* header = getChild<Kesh::Label>("box_header"))
-        header->setPosition(Kesh::PointF(w / 2, bar->getY() - 70 * bar->scaleX));
-    if (auto* text = getChild<Kesh::Label>("box_text"))
-        text->setPosition(Kesh::PointF(w / 2, bar->getY() + 30 * bar->scaleX));
+    float roomBottom = h;
+    if (bar) {
+        bar->setScale(scale);
+        bar->setPosition(Kesh::PointF(w / 2, h - bar->getHeight() * scale / 2));
+        roomBottom = h - bar->getHeight() * scale;
+        if (auto* header = getChild<Kesh::Label>("box_header"))
+            header->setPosition(Kesh::PointF(w / 2, bar->getY() - 70 * scale));
+        if (auto* text = getChild<Kesh::Label>("box_text"))
+            text->setPosition(Kesh::PointF(w / 2, bar->getY() + 30 * scale));
+    }
+    if (auto* bg = getChild<Kesh::Sprite>("bg")) {
+        // The trophies' rows (the picture's height without any) stand in
+        // the middle of the room above the bar.
+        float top = 0, bottom = bg->getHeight();
+        if (!trophySprites_.empty()) {
+            top = bottom;
+            bottom = 0;
+            for (const auto& sprite : trophySprites_) {
+                if (!sprite) continue;
+                top = std::min(top, sprite->getY());
+                bottom = std::max(bottom, sprite->getY() + sprite->getHeight());
+            }
+        }
+        bg->setScale(scale);
+        bg->setPosition(Kesh::PointF(w / 2 - bg->getWidth() * scale / 2, roomBottom / 2 - (top + bottom) / 2 * scale));
+    }
+    // The way back stands at the right end of the bar, clear of the trophies.
+    if (Kesh::GameNode* back = findChild("back", true)) {
+        back->setX(w - 20);
+        if (auto* button = dynamic_cast<Kesh::Sprite*>(back)) back->setY((roomBottom + h) / 2 - button->getHeight() / 2);
+    }
 }
 
 void TrophyScene::onShow() {
@@ -108,6 +129,7 @@ void TrophyScene::onShow() {
     buildTrophies();
     boxHeader_ = getChild<Kesh::Label>("box_header");
     boxText_ = getChild<Kesh::Label>("box_text");
+    layout();
     Kesh::Application* app = Kesh::Application::instance;
     if (app && app->getPlayerManager()) app->getPlayerManager()->save();
 }

@@ -29,8 +29,10 @@ public:
     // The scene's setup, then the "back" button is found.
     void setup(const Kesh::LuaVar& table) override;
     // Places "bg", "back", "bar", "box_header" and "box_text" for the
-    // window's width (the art is laid out for 2048 units); a missing node
-    // is passed over.
+    // window's width (the art is laid out for 2048 units): the bar along
+    // the bottom with the texts on it and "back" at its right end, the
+    // trophies' rows in the middle of the room above it; a missing node is
+    // passed over.
     void layout() override;
     // Highlights the trophy under the pointer (the one of highest hover
     // priority; among equals the later); whether a trophy is under it.

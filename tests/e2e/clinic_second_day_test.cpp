@@ -22,25 +22,19 @@
 
 #include <string>
 
+#include "e2e/clinic_second_day_play.h"
 #include "e2e/e2e_data.h"
 #include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace SecondDay {
 
+using KeshE2E::ClinicSecondDay::kAfterTheFirstDay;
+using KeshE2E::ClinicSecondDay::kPlay;
 using KeshE2E::clickAt;
 using KeshTest::findColour;
 using KeshTest::partOf;
 using KeshTest::Rgb;
-
-// The profile of a player who has won day 1 with two stars, the map having
-// shown day 2 open (its news told): day 2 is selected on the map, and
-// Return opens its level start.
-const std::string kAfterTheFirstDay =
-    "_unlockedEpisode = 1, _unlockedShift = 2, _episodeId = 1, _shiftId = 2, "
-    "neverShowHints = { \"CHALLENGE_MAP_START\", \"busierDay\" }, m = { [\"\"] = 100 }, "
-    "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
-    "sh = { { { hhs = 24, hssa = 2, ntsf = 1, sua = true }, { sua = true } } }";
 
 // The data's colours (tools/art.py, tools/gen-resource-data.py, the
 // scripts): the level start's ink, the cream and the tick, the rash's red, the gesture's orange
@@ -53,23 +47,6 @@ using KeshE2E::inputAt;
 
 // The massage's circle: radius 157 about the couch's gesture centre.
 constexpr int kCentreX = 410, kCentreY = 280, kRadius = 157;
-
-// Where things are: the chairs, the x-ray, the trolley, the couch, the
-// desk; the tutorial's OK, the result's continue, the unlocked dialog's OK.
-constexpr int kChair1X = 130, kChair2X = 220, kChairY = 580;
-const std::string kPlay =
-    // The overlay's PLAY, Return for the level start, Return into the shift.
-    "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n" +
-    // The sprain to the x-ray; the rash to the trolley, the heroine called.
-    clickAt(342, kChair1X, kChairY) + clickAt(344, 650, 290) + inputAt(346, "click", 650, 290) +
-    clickAt(370, kChair2X, kChairY) + clickAt(372, 890, 345) + inputAt(375, "click", 890, 345) +
-    // Ruth's OK; the two patches creamed.
-    clickAt(402, 551, 346) + KeshE2E::creamBothPatches(406) +
-    // The stiff back, seated on the second chair, to the couch.
-    clickAt(487, kChair2X, kChairY) + clickAt(489, 410, 300) + inputAt(491, "click", 410, 300) +
-    KeshE2E::massageOnTheCouch(511) +
-    // The desk; the result's continue; the OK of what day 3 brings.
-    clickAt(570, 840, 560) + clickAt(950, 512, 510) + clickAt(1100, 512, 592);
 
 // Frames of the pictures.
 constexpr int kLevelStart = 266, kTutorial = 400, kTutorialLater = 404, kFirstPatchDone = 415, kHeartsFly = 445, kArrow = 513,

@@ -101,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(EpisodeSix, Emergency2Shift, testing::ValuesIn(kShifts)
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
 
 // Episode 6 opens with its story over the room of its first shift: the
-// line that tells what the episode brings (white letters over the room,
-// whose head-up display has faded out: none of its texts shows); then the
+// line that tells what the episode brings (white letters on a dark plate
+// over the room, above the heroine, whose head-up display has faded out:
+// none of its texts shows); then the
 // shift begins, its head-up display back with the day (51), the score, the
 // stars' scores and the story challenge on the drawer, and its pictures
 // come from the episode's own icon section: the story challenge's icon (a
@@ -125,7 +126,7 @@ TEST(Emergency2Opening, TheStoryTellsWhatComesThenTheFirstShiftShowsItsIcons) {
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& told = run.shots.at(story);
     ASSERT_EQ(told.width, 1024u);
-    EXPECT_GT(findColour(KeshTest::partOf(told, 200, 230, 624, 140), Rgb{255, 255, 255}, 8).count, 4000)
+    EXPECT_GT(findColour(KeshTest::partOf(told, 132, 180, 760, 100), Rgb{255, 255, 255}, 8).count, 2000)
         << "the story's line";
     EXPECT_EQ(seen.text(story, "hud"), "") << "no head-up display in the story";
 

@@ -40,22 +40,25 @@ using KeshTest::Rgb;
 constexpr Rgb kFill{77, 179, 89}, kTrack{140, 140, 153}, kTick{40, 150, 70}, kPagePaper{242, 232, 205},
     kWideButton{80, 150, 170}, kInk{45, 40, 60}, kGallery{41, 56, 82}, kPortraitCard{225, 235, 240};
 
-// The pages are drawn smaller than their own units, so that the panel beside
-// them keeps its close button (605 right of the panel's left edge) on the
-// screen; the panel's buttons lie 311 right of the page's right edge. The
-// settings page, at 0.7 of its size, lies at the screen's left edge 202
-// down: the music slider's track from (56, 377) to (336, 394), the hints'
-// box at (42, 300); the jukebox, at 0.85, 188 down.
+// The pages are drawn smaller than their own units, at most 383 wide, so
+// that the panel beside them keeps its close button (605 right of the
+// panel's left edge) whole on the screen; the panel's buttons lie 311 right
+// of the page's right edge. The settings page, at 383 / 560 of its size,
+// lies at the screen's left edge 206 down: the music slider's track from
+// (55, 377) to (328, 393), the hints' box at (41, 302); the jukebox, at
+// 383 / 460, 192 down.
 constexpr int kTrackY = 385, kLowX = 100, kHighX = 220, kTickX = 52, kTickY = 320, kSongX = 50, kSongY = 283;
 // The help list, at 0.8, has its pictures centred on x 192; the gallery is
-// drawn at half size from the screen's top left: the first portrait's card
-// at (30, 240), the lower row's first at (30, 586) once the rows are sent
-// off, and a point of the page clear of portraits and texts at (350, 520).
-constexpr int kHelpX = 192, kCardX = 30, kCardY = 240, kLowerCardY = 586, kPageX = 350, kPageY = 520;
+// drawn at 383 / 780 of its size from the screen's left edge, 7 down: the
+// first portrait's card at (30, 240), the upper row's first at (30, 40)
+// and the lower row's at (30, 610) once the rows are sent to the page's
+// edges, and a point of the page clear of portraits and texts at (350, 520).
+constexpr int kHelpX = 192, kCardX = 30, kCardY = 240, kTopCardY = 40, kLowerCardY = 610, kPageX = 350,
+              kPageY = 520;
 constexpr int kSettings = 460, kDragged = 485, kHintsOff = 500, kSongs = 545, kHelp = 565, kScrolled = 590,
               kGalleryShot = 615, kDetail = 640, kMenuClosed = 730, kStory = 850, kMapBack = 970, kDayOpen = 1000;
 // The other six cards, each shown 5 frames after its portrait's click (the
-// upper row's portraits peep in at the screen's top edge once sent off).
+// rows stand whole at the page's top and bottom edges once sent there).
 constexpr int kCards[] = {650, 660, 670, 680, 690, 700};
 const char* const kPagesInput =
     "frame 420 click 512 680\n"  // the overlay's MENU
@@ -69,8 +72,8 @@ const char* const kPagesInput =
     "frame 570 mousemove 192 400\nframe 571 wheel -6\n"
     "frame 600 click 695 319\n"  // WHO IS WHO
     "frame 620 click 62 260\n"   // the first portrait
-    "frame 645 click 157 10\nframe 655 click 252 10\n"  // the upper row's others
-    "frame 665 click 62 590\nframe 675 click 157 590\nframe 685 click 252 590\nframe 695 click 347 590\n"
+    "frame 645 click 157 40\nframe 655 click 252 40\n"  // the upper row's others
+    "frame 665 click 62 610\nframe 675 click 157 610\nframe 685 click 252 610\nframe 695 click 347 610\n"
     "frame 710 click 995 65\n"   // the panel's close, the gallery open
     "frame 740 click 512 680\n"  // the overlay's MENU again
     "frame 760 click 311 399\n"  // CREDITS: the final story
@@ -138,27 +141,29 @@ TEST(MenuPagesEndToEnd, FromAPlayedGameThroughEveryPageAndBackToTheMapWhichTakes
     EXPECT_GT(helpTop, 100);
     EXPECT_LT(helpTop, 150);
     EXPECT_NE(scrolledTop, helpTop);
-    // The gallery's portraits in two rows; the first's click leaves the
-    // page's paper where its row was, the lower row further down.
+    // The gallery's portraits in two rows; the first's click sends the
+    // upper row to the page's top and the lower row further down, the card
+    // between them.
     EXPECT_TRUE(near(shot(kGalleryShot).pixel(kCardX, kCardY), kPortraitCard))
         << std::hex << shot(kGalleryShot).pixel(kCardX, kCardY);
     EXPECT_TRUE(near(shot(kGalleryShot).pixel(kPageX, kPageY), kGallery)) << std::hex << shot(kGalleryShot).pixel(kPageX, kPageY);
-    EXPECT_TRUE(near(shot(kDetail).pixel(kCardX, kCardY), kPagePaper)) << std::hex << shot(kDetail).pixel(kCardX, kCardY);
+    EXPECT_TRUE(near(shot(kDetail).pixel(kCardX, kTopCardY), kPortraitCard))
+        << std::hex << shot(kDetail).pixel(kCardX, kTopCardY);
     EXPECT_TRUE(near(shot(kDetail).pixel(kPageX, kPageY), kPagePaper)) << std::hex << shot(kDetail).pixel(kPageX, kPageY);
     EXPECT_TRUE(near(shot(kDetail).pixel(kCardX, kLowerCardY), kPortraitCard))
         << std::hex << shot(kDetail).pixel(kCardX, kLowerCardY);
 
-    // Every character's card: beside her picture (to x 180, down to y 235)
-    // her name in one line of the largest text (36 rows with its outline)
-    // and her function in lines of 23 rows; below it the traits, her story
-    // and what she loves, in lines of 21 rows, down to the paper's bottom
-    // edge at y 550. Each band of text rows is one line, none two run into
-    // each other.
+    // Every character's card (its paper to x 366): beside her picture (to x
+    // 180, down to y 268) her name in one line of the largest text (36 rows
+    // with its outline) and her function in lines of 23 rows; below it the
+    // traits, her story and what she loves, in lines of 21 rows, down to the
+    // paper's bottom edge at y 575. Each band of text rows is one line, none
+    // two run into each other.
     std::vector<int> cards = {kDetail};
     cards.insert(cards.end(), std::begin(kCards), std::end(kCards));
     for (int frame : cards) {
-        const std::vector<int> beside = textBands(shot(frame), 186, 80, 372, 240),
-                               below = textBands(shot(frame), 20, 240, 372, 545);
+        const std::vector<int> beside = textBands(shot(frame), 186, 112, 362, 270),
+                               below = textBands(shot(frame), 20, 275, 362, 570);
         ASSERT_GE(beside.size(), 2u) << frame << ": the name and the function";
         EXPECT_LE(beside[0], 37) << frame;
         for (size_t i = 1; i < beside.size(); ++i) EXPECT_LE(beside[i], 24) << frame << ", beside, line " << i;
@@ -176,7 +181,11 @@ TEST(MenuPagesEndToEnd, FromAPlayedGameThroughEveryPageAndBackToTheMapWhichTakes
 
     const std::string registry =
         KeshE2E::savedText(dir.path() + "/xdg/Corvenpal/Games/KeshHospital/registry.lua");
-    EXPECT_NE(registry.find("[\"musicvolume\"] = 0.30000001192092896,"), std::string::npos) << registry;
+    // The knob let go about 0.3 along the track (the page drawn smaller
+    // than its units, not at 0.3 exactly).
+    const size_t volume = registry.find("[\"musicvolume\"] = ");
+    ASSERT_NE(volume, std::string::npos) << registry;
+    EXPECT_NEAR(std::stod(registry.substr(volume + 18)), 0.3, 0.02) << registry;
     EXPECT_NE(registry.find("[\"usehints\"] = false,"), std::string::npos) << registry;
 }
 

@@ -119,12 +119,17 @@ namespace KeshE2E {
 //                      plate of its own, under a floater rising or under
 //                      the badge presenting a new thing (the level's
 //                      "unlock") as the shift starts, and
-//                      texts of two dialogs one over the other, aside; two
+//                      texts of two dialogs one over the other, and the
+//                      scene's own texts under a dialog's panel, aside; two
 //                      floaters over one another are a fault);
-//                    "unreadable" - a dark fill in an outline as dark (a
-//                      label's outline left at white is the font's own,
-//                      dark in the game's fonts; the popups' labels,
-//                      which set theirs, aside).
+//                    "unreadable" - a dark fill in an outline as dark, or
+//                      a middling one (a red) in letters under 24 units
+//                      a line (a label's outline left at white is the
+//                      font's own, dark in the game's fonts; the popups'
+//                      labels, which set theirs, aside).
+//                  What lies out of the view of a scrolling list (a
+//                  "ScrollPanel" it is in), wholly or in part, is cut or
+//                  hidden by it and not judged.
 //                  What stands beyond the sides of the game's 1024 units
 //                  is parked there (a closed drawer, a popup waiting to
 //                  slide in) and not judged; the room's world (its layers
@@ -393,12 +398,27 @@ local function isMinigame(n) return n.timerProgress ~= nil and n.game ~= nil end
 -- The dialog a node shows in: the child of its scene's dialog list, the
 -- popup over the scenes, or the minigame's container (nil in a scene's own
 -- layers).
+-- A dialog hung elsewhere than in the list (the map's hint on its page)
+-- counts too: the outermost node of a dialog's class above the node.
+-- (a scene is a kind of dialog: not counted).
+local function isDialogClass(n)
+    local class = getmetatable(n)
+    for _ = 1, 64 do
+        if type(class) ~= "table" then return false end
+        local name = rawget(class, "__name")
+        if name == "Scene" then return false end
+        if name == "Dialog" then return true end
+        class = rawget(class, "__base")
+    end
+    return false
+end
 local function dialogOf(n)
-    local p = n
+    local p, outermost = n, nil
     while p do
         local up = p:getParent()
-        if not up then return nil end
+        if not up then return outermost end
         if up:getName() == "dialogs" or (up == gameTree and p:getName() == "") or isMinigame(p) then return p end
+        if isDialogClass(p) then outermost = p end
         p = up
     end
 end
@@ -446,6 +466,20 @@ local function inWorld(n)
     end
     return true, false, l.floaterLayer ~= nil and isAncestor(l.floaterLayer, n)
 end
+-- Whether the node lies out of the view of a scrolling list it is in (a
+-- "ScrollPanel"), wholly or in part: the list shows what lies in its
+-- window, and cuts or hides the rest.
+local function scrolledOut(n, rect)
+    local p = n:getParent()
+    while p do
+        if p.onScrollY ~= nil then
+            local view = rectOf(p)
+            return view ~= nil and not rectInside(rect, view)
+        end
+        p = p:getParent()
+    end
+    return false
+end
 local function layoutWalk()
     local roots = { shownScene() }
     local child = gameTree:firstChild()
@@ -473,8 +507,10 @@ local function layoutWalk()
                 -- Beyond the sides of the game's 1024 units a node is parked
                 -- (a closed drawer, a popup waiting to slide in): not shown.
                 local parked = rect and (rect[3] <= 0 or rect[1] >= Kesh.getUnitWidth())
-                if rect and not parked and rect[3] - rect[1] > 0 and rect[4] - rect[2] > 0 and (dialog or not covered) then
+                if rect and not parked and rect[3] - rect[1] > 0 and rect[4] - rect[2] > 0 and (dialog or not covered)
+                    and not scrolledOut(n, rect) then
                     rect.dialog = dialog
+                    rect.hung = dialog ~= nil and isDialogClass(dialog) and dialog:getParent():getName() ~= "dialogs"
                     rect.world, rect.hud, rect.floater = inWorld(n)
                     rect.badge = n:getParent() ~= nil and n:getParent():getName() == "unlock"
                     rect.popup = root ~= shownScene()
@@ -514,6 +550,15 @@ function layoutFaults()
     end
     local faults = {}
     local function fault(item, what) faults[#faults + 1] = nameOf(item[5]) .. ": " .. what end
+    -- A text of the scene's own (a) under a panel of the dialog hung in
+    -- the scene that b is in, which is drawn over it.
+    local function underDialogsPanel(a, b)
+        if a.dialog or not b.hung then return false end
+        for _, panel in ipairs(panels) do
+            if panel.dialog == b.dialog and overlap(a, panel) then return true end
+        end
+        return false
+    end
     local screen = { 0, 0, Kesh.getUnitWidth(), Kesh.getUnitHeight() }
     for i, item in ipairs(items) do
         local n = item[5]
@@ -533,7 +578,7 @@ function layoutFaults()
             -- it, but the floaters, drawn under it, are to be read whole.
             local minigame = panel.dialog and isMinigame(panel.dialog)
             local passing = (panel.popup and (item.world or item.hud)) or (item.dialog and panel.dialog ~= item.dialog)
-                or (minigame and item.world)
+                or (minigame and item.world) or (panel.hung and not item.dialog)
             -- A button that is a picture may hang on a panel's edge (a
             -- close button on its corner).
             local texty = isLabel(n) or (isButton(n) and (n:getText() or "") ~= "")
@@ -555,6 +600,7 @@ function layoutFaults()
                 local passing = (item.world and (b.popup or (not b.world and b.own)))
                     or (b.world and (item.popup or (not item.world and item.own)))
                     or (item.dialog and b.dialog and item.dialog ~= b.dialog)
+                    or underDialogsPanel(item, b) or underDialogsPanel(b, item)
                     or (item.world and b.world and (item.floater ~= b.floater or item.badge ~= b.badge))
                 if isLabel(other) and not passing and overlap(item, items[j]) and not isAncestor(n, other)
                     and not isAncestor(other, n) then
@@ -570,7 +616,11 @@ function layoutFaults()
                     fault(item, "under " .. nameOf(button))
                 end
             end
-            if not item.popup and luminance(n:getLayerColor(0)) < 0.3 and outlineLuminance(n) < 0.3 then
+            -- Small letters of a middling fill (a red) in a dark outline
+            -- fill in too: the outline's rim is as wide as their strokes.
+            local fill, rim = luminance(n:getLayerColor(0)), outlineLuminance(n)
+            local lineHeight = (item[4] - item[2]) / math.max(n.lines or 1, 1)
+            if not item.popup and rim < 0.3 and (fill < 0.3 or (fill < 0.5 and lineHeight < 24)) then
                 fault(item, "unreadable")
             end
         end

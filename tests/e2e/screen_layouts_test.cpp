@@ -9,7 +9,7 @@
 // scene's texts, buttons and dialogs' pictures by their rectangles on the
 // screen, whole in the window (1024 units wide, 576 to 768 high), inside
 // the panel they hang in, across no dialog's panel, over no other text,
-// and no dark text in a dark outline. A screen is a row of kScreens: the
+// and no unreadable text in a dark outline. A screen is a row of kScreens: the
 // saved profile it starts from, the input that leads to it (its clicks may
 // depend on the shape), the frames at which it shows, and what tells that
 // it is the screen meant (a Lua expression over the observer's helpers),
@@ -19,7 +19,9 @@
 // of the story's SKIP, the heart rows of patients side by side in the
 // checkout desk's queue apart, a story's line clear of the heroine and of
 // the prompt to click, the badges that present new things clear of the
-// challenge's button).
+// challenge's button, the menu's pages whole beside its close button, the
+// trophy room's trophies clear of its bar and its way back, no bare strip
+// across the rooms).
 //
 // A screen joins the table as a row: its name, the profile (savedProfile,
 // savedPlayers, or nullptr for a new player), the input that leads to it
@@ -28,8 +30,10 @@
 // taken once they are done), the frame length, the frames that take the
 // shape, judge, change it and judge again, the Lua expression that tells
 // the screen shows (and says what it should), frames judged on the way, and
-// the screen's own check (a Lua expression: its faults, "" when none).
-// Every row runs in the four shapes.
+// the screen's own check (a Lua expression: its faults, "" when none),
+// and the dialog blueprints of the data it shows. Every row runs in the
+// four shapes; every dialog blueprint of the data is some row's
+// (ScreenLayoutsReach), or one that no player can open (kNoWayIn).
 //
 // KESH_LAYOUT_SHOTS=FOLDER keeps the pictures of the frames judged there
 // ("SCREEN-SHAPE-FRAME.png"), for a look at them.
@@ -40,10 +44,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/clinic_second_day_play.h"
 #include "e2e/e2e_data.h"
 #include "e2e/emergency2_day9_play.h"
 #include "e2e/observer.h"
@@ -246,6 +254,115 @@ function badgeFaults()
     if badges == 0 then faults[#faults + 1] = "no badge" end
     return joined(faults)
 end
+-- A page beside the menu's panel: whole in the window, the menu's close
+-- button whole in it too (2 units from its edges), and each portrait of
+-- WHO IS WHO whole in the window or wholly out of it.
+function menuPageFaults(name)
+    local page, menu = node(name), node("main_menu")
+    if not page or not menu or not seenUp(page) then return "no " .. name .. " beside the menu" end
+    local s, faults = screen(), {}
+    local r = rectOf(page)
+    if not rectInside(r, s) then faults[#faults + 1] = name .. " " .. rectText(r) .. " off the screen" end
+    local close = rectOf(menu:getChild("close"))
+    if not close or not rectInside(close, { s[1] + 3, s[2] + 3, s[3] - 3, s[4] - 3 }) then
+        faults[#faults + 1] = "the close button " .. (close and rectText(close) or "missing") .. " cut"
+    end
+    for k = 0, 99 do
+        local portrait = page:getChild("node" .. k)
+        local button = portrait and portrait:getChild("button")
+        if not button then break end
+        local p = rectOf(button)
+        if seenUp(button) and rectsOverlap(p, s) and not rectInside(p, s) then
+            faults[#faults + 1] = "portrait " .. k .. " " .. rectText(p) .. " cut by the window's edge"
+        end
+    end
+    return joined(faults)
+end
+-- The sprites that span the window's width (the scene's own, not its
+-- dialogs') cover it from its top to its bottom: no bare strip across it.
+local function bareStrips()
+    local s, spans = screen(), {}
+    local n = shownScene()
+    local root = n
+    while n do
+        local r = n ~= root and n.localLeft and not n.getLines and seenUp(n) and rectOf(n)
+        if r and (n.image ~= nil or next(n.color or {}) ~= nil) and r[1] <= 1 and r[3] >= s[3] - 1 then
+            spans[#spans + 1] = { r[2], r[4] }
+        end
+        n = n:getNext(root)
+    end
+    table.sort(spans, function(a, b) return a[1] < b[1] end)
+    local covered = 0
+    for _, span in ipairs(spans) do
+        if span[1] > covered + 1 then return string.format("a bare strip from %d to %d", covered, span[1]) end
+        covered = math.max(covered, span[2])
+    end
+    if covered < s[4] - 1 then return string.format("a bare strip from %d to %d", covered, s[4]) end
+    return nil
+end
+-- The trophy room: the window covered, its eighteen trophies whole in the
+-- window, above the bar and clear of the way back; the bar along the
+-- window's bottom with its texts on it, clear of the way back.
+function trophyRoomFaults()
+    local bg, bar, back = node("bg"), rectOf(node("bar")), rectOf(node("back"))
+    if not bg or not bar or not back then return "no room" end
+    local s, faults = screen(), {}
+    faults[#faults + 1] = bareStrips()
+    if not rectInside(back, s) then faults[#faults + 1] = "the way back " .. rectText(back) .. " off the screen" end
+    if bar[1] > 1 or bar[3] < s[3] - 1 or bar[4] < s[4] - 1 then
+        faults[#faults + 1] = "the bar " .. rectText(bar) .. " not along the bottom"
+    end
+    local trophies, t = 0, bg:firstChild()
+    while t do
+        local r = t:getName():find("^trophy") and rectOf(t)
+        if r then
+            trophies = trophies + 1
+            local what = t:getName() .. " " .. rectText(r)
+            if not rectInside(r, s) then faults[#faults + 1] = what .. " off the screen" end
+            if rectsOverlap(r, bar) then faults[#faults + 1] = what .. " under the bar" end
+            if rectsOverlap(r, back) then faults[#faults + 1] = what .. " under the way back" end
+        end
+        t = t:getSibling()
+    end
+    if trophies ~= 18 then faults[#faults + 1] = trophies .. " trophies" end
+    for _, name in ipairs({ "box_header", "box_text" }) do
+        local r = rectOf(node(name))
+        if text(name) == "" or not shown(name) then faults[#faults + 1] = name .. " bare"
+        elseif not rectInside(r, bar) then faults[#faults + 1] = name .. " " .. rectText(r) .. " off the bar"
+        elseif rectsOverlap(r, back) then faults[#faults + 1] = name .. " " .. rectText(r) .. " under the way back" end
+    end
+    return joined(faults)
+end
+-- The diamond room: the window covered, the way back whole in it.
+function diamondRoomFaults()
+    local back = rectOf(node("map"))
+    if not back then return "no way back" end
+    local faults = { bareStrips() }
+    if not rectInside(back, screen()) then faults[#faults + 1] = "the way back " .. rectText(back) .. " off the screen" end
+    return joined(faults)
+end
+-- Whether a dialog made from the data's blueprint of that name shows: a
+-- node of that name, or one of the blueprint's class when no other
+-- blueprint has that class (a question goes by its text's name).
+local function classOf(n)
+    local class = getmetatable(n)
+    return class and rawget(class, "__name")
+end
+function blueprintShown(name)
+    if shown(name) then return true end
+    local blueprint = _G.dialogs[name]
+    local class = blueprint and blueprint.class
+    for other, b in pairs(_G.dialogs) do
+        if other ~= name and b.class == class then return false end
+    end
+    local root = shownScene()
+    local n = root
+    while n do
+        if classOf(n) == class and not n:isObsolete() and seenUp(n) then return true end
+        n = n:getNext(root)
+    end
+    return false
+end
 -- Each of the nodes named (under the scene shown) that shows lies whole in
 -- the window and clear of the node over it.
 function clearOf(over, names)
@@ -293,12 +410,14 @@ std::string changeShape(const Shape& shape, int frame) {
     return shape.fullScreen ? shape.take(frame) : changedShape(shape).take(frame);
 }
 
-// The map's overlay PLAY (160 units down its 768, drawn about the window's
-// middle at the scale that fits them), clicked in that frame.
-std::string overlaysPlay(const Shape& shape, int frame) {
+// A click in that frame on the map's overlay, y units down its 768 (drawn
+// about the window's middle at the scale that fits them), in its middle.
+std::string overlayClick(const Shape& shape, int frame, double y) {
     const double s = std::min(1.0, shape.unitHeight() / 768);
-    return KeshE2E::clickAt(frame, shape.width / 2, shape.px(shape.unitHeight() / 2 + (160 + 20 - 384) * s));
+    return KeshE2E::clickAt(frame, shape.width / 2, shape.px(shape.unitHeight() / 2 + (y - 384) * s));
 }
+// The overlay's PLAY (160 units down), clicked in that frame.
+std::string overlaysPlay(const Shape& shape, int frame) { return overlayClick(shape, frame, 160 + 20); }
 
 // A level start that shows, and says what it should: its PLAY in the
 // middle of the window's width, as its plate stands there.
@@ -328,6 +447,9 @@ struct Screen {
     std::vector<int> before = {};
     // The screen's own check (kOwnChecks): its faults, "" when none.
     std::string ownCheck = "\"\"";
+    // The dialog blueprints of the data the screen shows, each among the
+    // scene's open dialogs when it is judged.
+    std::vector<std::string> opens = {};
 };
 void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
 
@@ -365,16 +487,23 @@ const std::string kResultsShow = "dialogs():find('levelDone') ~= nil";
 // 100 ms).
 const int kShop = KeshE2E::kSecondShopsFirstFrame;
 // The overlay's MENU (680 units down its 768), clicked in that frame.
-std::string overlaysMenu(const Shape& shape, int frame) {
-    const double s = std::min(1.0, shape.unitHeight() / 768);
-    return KeshE2E::clickAt(frame, shape.width / 2, shape.px(shape.unitHeight() / 2 + (680 - 384) * s));
+std::string overlaysMenu(const Shape& shape, int frame) { return overlayClick(shape, frame, 680); }
+// The map menu's buttons (five, six once the whole game is played) in the
+// column at the left (311 units in): 200 units from the top to 250 from the
+// bottom, at least 80 apart about the same middle; the button of that index
+// as a click in that frame.
+std::string menuButton(const Shape& shape, int index, int frame, int buttons = 5) {
+    const double h = shape.unitHeight(), span = std::max(h - 450, (buttons - 1) * 80.0),
+                 top = 200 + (h - 450 - span) / 2;
+    return KeshE2E::clickAt(frame, shape.px(311), shape.px(top + index * span / (buttons - 1)));
 }
-// The map menu's five buttons in the column at the left (311 units in):
-// 200 units from the top to 250 from the bottom, at least 80 apart about
-// the same middle; the button of that index as a click in that frame.
-std::string menuButton(const Shape& shape, int index, int frame) {
-    const double h = shape.unitHeight(), span = std::max(h - 450, 4 * 80.0), top = 200 + (h - 450 - span) / 2;
-    return KeshE2E::clickAt(frame, shape.px(311), shape.px(top + index * span / 4));
+// WHO IS WHO's portrait k (of the upper row) as a click in that frame: the
+// page stands at the window's left edge in the middle of its height, drawn
+// at half its size or smaller, to the window's height and to the width left
+// of the menu's panel (383 units).
+std::string whoIsWhosPortrait(const Shape& shape, int k, int frame) {
+    const double h = shape.unitHeight(), s = std::min({0.5, h / 1536, 383.0 / 780});
+    return KeshE2E::clickAt(frame, shape.px((125 + 190 * k) * s), shape.px((h - 1536 * s) / 2 + (453.6 + 70) * s));
 }
 // Into the shift of the day the profile has selected, in the shape: the
 // overlay's PLAY, Return for the level start and Return into the shift,
@@ -418,7 +547,7 @@ const Screen kScreens[] = {
     // challenge), its third (a challenge day, one star), its fourth (the
     // visit to the ward) and its fifth (the mouse to catch).
     {"LevelStartStoryDay", clinicDayReached(2), toTheLevelStart, 100, 1, 275, 276, 286,
-     levelStartSays("teaser", "EARN A QUICK HEART")},
+     levelStartSays("teaser", "EARN A QUICK HEART"), {}, "\"\"", {"levelStart"}},
     {"LevelStartChallengeDay", clinicDayReached(3), toTheLevelStart, 100, 1, 275, 276, 286,
      levelStartSays("teaser", "EARN THE STAR")},
     {"LevelStartWardVisit", clinicDayReached(4), toTheLevelStart, 100, 1, 275, 276, 286,
@@ -436,7 +565,7 @@ const Screen kScreens[] = {
     // 3) and one lost on its challenge (day 6: a patient treated twice in a
     // row), and a story day lost (the ward's first, nothing done).
     {"ResultsStoryDayWon", clinicDayReached(5), clinicShift(KeshE2E::EpisodeOne::dayFivesShift()), 100, 740, 760, 761,
-     775, kResultsShow},
+     775, kResultsShow, {}, "\"\"", {"levelDone"}},
     {"ResultsChallengeDayWon", clinicDayReached(3),
      clinicShift(chair(24) + couch(26) + couch(28) + desk(90) + chair(120, 1) + xray(122) + xray(140) + desk(190)), 100,
      700, 720, 721, 735, kResultsShow},
@@ -457,7 +586,7 @@ const Screen kScreens[] = {
          for (const auto& c : clicks) input += KeshE2E::clickAt(305 + c[0] - 1, c[1], c[2]);
          return input + "frame 760 key return\n";
      },
-     100, 700, 1690, 1691, 1705, "dialogs() == 'credits' and shown('button_continue')", {800}},
+     100, 700, 1690, 1691, 1705, "dialogs() == 'credits' and shown('button_continue')", {800}, "\"\"", {"credits"}},
     // The end of an episode at the reception, its line on its plate near
     // the bottom above the prompt to click (the ward's last day won in 4:3,
     // the window taking its shape once its result is continued), and the
@@ -478,16 +607,98 @@ const Screen kScreens[] = {
     // buttons: under its overlay, the overlay's PLAY taking it away, the
     // overlay's MENU and the menu's SETTINGS.
     {"Overlay", savedPlayers(KeshE2E::episodeProfileAt(2, 12)), [](const Shape&) { return std::string(); }, 100, 1,
-     186, 187, 196, "dialogs() == 'map_overlay'", {}, "mapFaults()"},
+     186, 187, 196, "dialogs() == 'map_overlay'", {}, "mapFaults()", {"map_overlay"}},
     {"Map", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
      [](const Shape& shape) { return overlaysPlay(shape, 188); }, 100, 1, 215, 216, 226,
      "scene() == 'map' and dialogs() == ''", {}, "mapFaults()"},
     {"Menu", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
      [](const Shape& shape) { return overlaysMenu(shape, 188); }, 100, 1, 205, 206, 216,
-     "dialogs() == 'map_overlay,main_menu'", {}, "mapFaults() .. menuFaults()"},
+     "dialogs() == 'map_overlay,main_menu'", {}, "mapFaults() .. menuFaults()", {"main_menu"}},
     {"Settings", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
      [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 1, 200); }, 100, 1, 215, 216, 226,
-     "dialogs() == 'map_overlay,main_menu' and shown('settings')", {}, "settingsFaults()"},
+     "dialogs() == 'map_overlay,main_menu' and shown('settings')", {}, "settingsFaults() .. menuPageFaults('settings')",
+     {"settings"}},
+    // A new player's intro film, its credits over it: the first lines (4.5
+    // to 7 s after the film starts), then those that name the engine, the
+    // window taking its shape as they show.
+    {"IntroFilmCredits", nullptr, [](const Shape&) { return std::string(); }, 100, 1, 100, 101, 108,
+     "scene() == 'roam' and shownTexts():find('THE KESH ENGINE', 1, true) ~= nil", {55, 65}},
+    // The overlay's player list, the menu's QUIT question, its pages HOW TO
+    // PLAY and WHO IS WHO, a card of WHO IS WHO (ILVARA's, her portrait
+    // clicked) and, once the whole game is played, its MUSIC page.
+    {"PlayerList", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlayClick(shape, 198, 114); }, 100, 1, 215, 216, 226,
+     "dialogs() == 'map_overlay,player_select'", {}, "\"\"", {"player_select"}},
+    {"QuitQuestion", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 4, 200); }, 100, 1, 215, 216, 226,
+     "dialogs() == 'map_overlay,main_menu,QUESTION_QUIT'", {}, "\"\"", {"yes_no"}},
+    {"HowToPlay", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 0, 200); }, 100, 1, 215, 216, 226,
+     "shown('howtoplay')", {}, "menuPageFaults('howtoplay')", {"howtoplay"}},
+    {"WhoIsWho", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 2, 200); }, 100, 1, 215, 216, 226,
+     "shown('whoiswho')", {}, "menuPageFaults('whoiswho')", {"whoiswho"}},
+    {"WhoIsWhoCard", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) {
+         return overlaysMenu(shape, 188) + menuButton(shape, 2, 200) + whoIsWhosPortrait(shape, 0, 210);
+     },
+     100, 1, 230, 231, 241, "shown('whoiswho') and text('name') == 'ILVARA'", {}, "menuPageFaults('whoiswho')",
+     {"whoiswho"}},
+    {"PlayMusic", savedProfile("_unlockedEpisode = 7, _unlockedShift = 1"),
+     [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 4, 200, 6); }, 100, 1, 215, 216,
+     226, "shown('playmusic')", {}, "menuPageFaults('playmusic')", {"playmusic"}},
+    // The trophy room and the diamond room from the map's corner buttons
+    // (a player who has won every day up to the game's last): the trophies
+    // revealed, the stopwatch pointed at; the presents.
+    {"TrophyRoom", savedPlayers(kLastDaysProfile),
+     [](const Shape& shape) {
+         return overlaysPlay(shape, 188) + KeshE2E::clickAt(200, shape.px(968), shape.px(56)) +
+                KeshE2E::inputAt(330, "mousemove", shape.px(880), shape.px((shape.unitHeight() - 120) / 2 - 180));
+     },
+     100, 1, 340, 341, 351, "scene() == 'trophies'", {}, "trophyRoomFaults()"},
+    {"DiamondRoom", savedPlayers(kLastDaysProfile),
+     [](const Shape& shape) { return overlaysPlay(shape, 188) + KeshE2E::clickAt(200, shape.px(864), shape.px(56)); },
+     100, 1, 240, 241, 251, "scene() == 'diamond'", {}, "diamondRoomFaults()"},
+    // The shop's item dialog, the ward's blue bed clicked in the shop
+    // before the second shift (in 4:3; the window takes its shape while the
+    // dialog shows).
+    {"ShopItem", savedProfile(KeshE2E::kAfterTheFirstShift),
+     [](const Shape&) { return KeshE2E::kIntoTheSecondShift + KeshE2E::clickAt(kShop + 6, 280, 308); }, 100,
+     kShop + 9, kShop + 14, kShop + 15, kShop + 19, "dialogs() == 'shop_item' and text('header_text') == 'A BLUE BED'",
+     {}, "\"\"", {"shop_item"}},
+    // A new player's name with a letter left out ("@"), the warning shown
+    // (the player list's ADD clicked in 4:3; the window takes its shape as
+    // the name is typed).
+    {"NewPlayerRefused", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape&) { return std::string("frame 198 click 512 114\nframe 206 click 352 612\nframe 214 char ADA@\n"); },
+     100, 210, 216, 217, 222, "dialogs():find('new_player', 1, true) ~= nil and shown('refused')", {}, "\"\"",
+     {"new_player"}},
+    // The map's introduction of the challenge days (day 3 of episode 1
+    // open), its overlay's PLAY clicked in 4:3.
+    {"ChallengeHint", savedProfile("_unlockedEpisode = 1, _unlockedShift = 3"),
+     [](const Shape&) { return std::string("frame 188 click 512 175\n"); }, 100, 190, 200, 201, 211,
+     "scene() == 'map' and shown('TIP_TEXT')", {}, "\"\"", {"hint"}},
+    // The request for an e-mail address, which the map opens for a profile
+    // that asks for it.
+    {"EmailRequest", savedProfile("_unlockedEpisode = 2, _unlockedShift = 3", "request_email = true"),
+     [](const Shape& shape) { return overlaysPlay(shape, 188); }, 100, 1, 215, 216, 226,
+     "dialogs():find('request_email', 1, true) ~= nil", {}, "\"\"", {"request_email"}},
+    // The clinic's second day won (clinic_second_day_play.h, played in 4:3):
+    // the notice that the shift is over as the last patient pays, and what
+    // day 3 brings once the result is continued.
+    {"ShiftOver", savedProfile(KeshE2E::ClinicSecondDay::kAfterTheFirstDay),
+     [](const Shape&) { return KeshE2E::ClinicSecondDay::kPlay; }, 100, 822, 830, 831, 835,
+     "dialogs():find('shift_close', 1, true) ~= nil", {}, "\"\"", {"shift_close"}},
+    {"DayThreeUnlocked", savedProfile(KeshE2E::ClinicSecondDay::kAfterTheFirstDay),
+     [](const Shape&) { return KeshE2E::ClinicSecondDay::kPlay; }, 100, 1080, 1090, 1091, 1099,
+     "dialogs() == 'unlocked'", {}, "\"\"", {"unlocked"}},
+    // The opening lines of episode 3 (over the room as its first shift
+    // begins) and of episode 6 (after the heroine's gesture), each on its
+    // plate clear of the heroine.
+    {"PhysioOpeningLine", savedPlayers(KeshE2E::episodeProfileAt(3, 1)), intoTheShift, 100, 1, 305, 306, 312,
+     "scene() == 'game' and shown('opening_line')", {}, "plateClearOfTheHeroine('opening_plate')"},
+    {"EmergencyLastOpeningLine", savedPlayers(KeshE2E::episodeProfileAt(6, 1)), intoTheShift, 100, 1, 320, 321, 326,
+     "scene() == 'game' and shown('opening_line')", {}, "plateClearOfTheHeroine('opening_plate')"},
     // A new player's splash: the story's picture with its subtitle.
     {"Splash", nullptr, [](const Shape&) { return std::string(); }, 100, 1, 15, 16, 22,
      "scene() == 'splash' and shown('sub')", {}, "splashFaults()"},
@@ -588,6 +799,14 @@ std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& 
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
 
+// A Lua expression: the names of those that do not show, apart by commas.
+std::string opensShown(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += "'" + name + "', ";
+    return "(function() local out = {} for _, n in ipairs({ " + list +
+           "}) do if not blueprintShown(n) then out[#out + 1] = n end end return table.concat(out, ',') end)()";
+}
+
 class ScreenLayouts : public testing::TestWithParam<std::tuple<Screen, Shape>> {};
 INSTANTIATE_TEST_SUITE_P(ScreenLayoutsEndToEnd, ScreenLayouts,
                          testing::Combine(testing::ValuesIn(kScreens), testing::ValuesIn(kShapes)), screenName);
@@ -611,7 +830,8 @@ TEST_P(ScreenLayouts, EveryTextAndButtonLiesWholeOnTheScreenInItsPanelAndClearOf
                                  {"height", "Kesh.getUnitHeight()"},
                                  {"items", "layoutItems()"},
                                  {"faults", "layoutFaults()"},
-                                 {"own", screen.ownCheck}}});
+                                 {"own", screen.ownCheck},
+                                 {"opens", opensShown(screen.opens)}}});
     KeshTest::writeFile(dir.path() + "/observe.lua",
                         std::string(kOwnChecks) + KeshTest::readFile(dir.path() + "/observe.lua"));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "screen", play);
@@ -638,6 +858,9 @@ TEST_P(ScreenLayouts, EveryTextAndButtonLiesWholeOnTheScreenInItsPanelAndClearOf
         }
         EXPECT_EQ(seen.text(j.frame, "faults"), "");
         EXPECT_EQ(seen.text(j.frame, "own"), "");
+        if (j.frame >= screen.judge) {
+            EXPECT_EQ(seen.text(j.frame, "opens"), "") << "dialogs not shown";
+        }
         if (const char* keep = std::getenv("KESH_LAYOUT_SHOTS")) {
             std::filesystem::copy_file(dir.path() + "/screen-" + std::to_string(j.frame) + ".png",
                                        std::string(keep) + "/" + screen.name + "-" + shape.name + "-" +
@@ -645,6 +868,33 @@ TEST_P(ScreenLayouts, EveryTextAndButtonLiesWholeOnTheScreenInItsPanelAndClearOf
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
+}
+
+// Dialog blueprints of the data that no player can open: the map opens
+// "memorable_moments" on the command "moments", which no button of the
+// data sends.
+const char* const kNoWayIn[] = {"memorable_moments"};
+
+// The table reaches every dialog the data has a blueprint for (the game's
+// own table of them, as its scripts leave it): each a row's, or one that no
+// player can open.
+TEST(ScreenLayoutsReach, EveryDialogBlueprintOfTheDataHasARowThatShowsIt) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.frames = 3;
+    KeshE2E::observe(dir, play,
+                     {.frames = {2},
+                      .values = {{"blueprints", "(function() local names = {} for name in pairs(_G.dialogs) do "
+                                                "names[#names + 1] = name end table.sort(names) "
+                                                "return table.concat(names, ' ') end)()"}}});
+    const KeshE2E::Observed seen = KeshE2E::observed(KeshE2E::playTheData(dir, "blueprints", play));
+    std::istringstream names(seen.text(2, "blueprints"));
+    std::set<std::string> blueprints{std::istream_iterator<std::string>(names), std::istream_iterator<std::string>()};
+    ASSERT_GT(blueprints.size(), 10u);
+    std::set<std::string> reached(std::begin(kNoWayIn), std::end(kNoWayIn));
+    for (const Screen& screen : kScreens) reached.insert(screen.opens.begin(), screen.opens.end());
+    for (const std::string& name : blueprints) EXPECT_TRUE(reached.count(name)) << name << " has no row";
+    for (const std::string& name : reached) EXPECT_TRUE(blueprints.count(name)) << name << " is no blueprint";
 }
 
 }  // namespace screen_layouts_e2e

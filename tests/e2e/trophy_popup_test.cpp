@@ -84,13 +84,13 @@ TEST(TrophyPopupEndToEnd, OpeningTheTrophyRoomWithEveryOtherTrophyAwardsTheLastW
         owned += "trophy" + std::to_string(n) + " = { s = \"upgrade\", variations = { upgrade = 3 } }, ";
     KeshE2E::writeSavedProfile(dir, "upgrades = { " + owned + "}");
     KeshE2E::Play play;
-    // The room's back button at the popup's first frame all in; the fade
-    // through black to the map, and the map from frame 276 with the popup
-    // sliding out over it.
+    // The room's back button (at the right end of its bar) at the popup's
+    // first frame all in; the fade through black to the map, and the map
+    // from frame 276 with the popup sliding out over it.
     constexpr int kShown = 240, kFading = 265, kOnTheMap = 276;
     play.frames = kOnTheMap + 1;
     play.stepMs = 100;
-    play.input = "frame 188 click 512 175\nframe 200 click 975 15\nframe 241 click 924 60\n";
+    play.input = "frame 188 click 512 175\nframe 200 click 975 15\nframe 241 click 924 708\n";
     play.shots = {kFading};
     KeshE2E::observe(dir, play,
                      {.frames = {198, kShown, kFading, kOnTheMap},

@@ -79,9 +79,10 @@ const std::vector<std::pair<std::string, std::string>> kCovered = {
     {"1", "node('diamond1').clickable"}, {"12", "node('diamond12').clickable"}, {"13", "node('diamond13').clickable"}};
 
 // The middle of the cup of trophy n in the picture (the room picture,
-// 2048 x 1200 at half scale, stands centred).
+// 2048 x 1200 at half scale, stands with its trophies' rows, 60 to 940 of
+// it, in the middle of the 648 units above the bar: from 74 down).
 unsigned cupX(int n) { return unsigned((180 + (n - 1) % 6 * 300) * 0.5 + 40); }
-unsigned cupY(int n) { return unsigned(84 + (60 + (n - 1) / 6 * 360) * 0.5 + 27); }
+unsigned cupY(int n) { return unsigned(74 + (60 + (n - 1) / 6 * 360) * 0.5 + 27); }
 
 TEST_F(RoomsEndToEnd, TheTrophyRoomShowsAwardedAndLockedTrophiesAndRevealsNewOnes) {
     // Trophy 1 revealed before, trophy 2 awarded since the last visit.

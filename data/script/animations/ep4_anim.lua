@@ -9,7 +9,7 @@
 -- department to the reception ("ep4_10_end_reception",
 -- script/story_animations.lua's episode end): a line there tells that
 -- episode 5 is open, and the next click leads to the map.
-texts.PHYSIO2_OPENING_LINE = "AUTUMN AT THE PHYSIO: HIPS AND ELBOWS COME IN!"
+texts.PHYSIO2_OPENING_LINE = "AUTUMN AT THE PHYSIO: BACKS, KNEES, SHOULDERS AND ANKLES COME IN!"
 texts.PHYSIO2_DONE_LINE = "AUTUMN IS OVER AT THE PHYSIO. EPISODE 5 IS OPEN!"
 
 local function opening(level)

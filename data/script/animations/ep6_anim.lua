@@ -83,10 +83,11 @@ animationsDesc = {
 
 -- "ep6_1_start": episode 6's opening story, at the start of its first shift
 -- in the emergency department (the shift's own level and room): the heroine
--- goes through her work's gesture twice where she stands, and a line tells
--- what the episode brings for four seconds; then the shift begins. A player may skip it after its
--- first second.
-texts.EP6_START_LINE = "THE LAST STRETCH! THE EMERGENCY DEPARTMENT IS BUSIER THAN EVER, AND SPRAINED ANKLES COME IN ON CRUTCHES."
+-- goes through her work's gesture twice where she stands, and a line above
+-- her, on a plate of its own over whatever of the room lies beneath (as the
+-- other episodes' opening lines), tells what the episode brings for four
+-- seconds; then the shift begins. A player may skip it after its first second.
+texts.EP6_START_LINE = "THE LAST STRETCH! SPRAINED ANKLES COME IN ON CRUTCHES."
 
 local function opening(room)
     if not room or not hero then return false end
@@ -95,10 +96,7 @@ local function opening(room)
     story:add({ class = "PlayAnimationTask", actor = hero, animation = "work", cycles = 2, frameTime = 150,
                 wait = true, whenFinished = "default", playDuringStory = true, isScripted = true })
          :atEnd(once(function()
-             line = scene:addComponent({ class = "Label", name = "ep6_start_line", font = "pixel:ui",
-                                         textId = "EP6_START_LINE", textScale = 24, x = 512, y = 300,
-                                         anchor = "center", align = "center", maxWidth = 640, wrapStyle = "word",
-                                         color0 = { r = 1, g = 1, b = 1 }, color1 = { r = 0.1, g = 0.12, b = 0.18 } })
+             line = storyLinePlate("opening_plate", "opening_line", "EP6_START_LINE", kOpeningLineY, 760)
          end))
          :atEnd({ class = "ModifierDelay", duration = 4000 })
          :atEnd(once(function()

@@ -324,13 +324,14 @@ std::string shortName(Kesh::GameNode* node) {
     return "(no label)";
 }
 
-TEST_F(MenuPagesTest, TheGalleryLaysItsPortraitsInTwoRowsAndAClickFillsTheDetailViewAsTheRowsLeave) {
+TEST_F(MenuPagesTest, TheGalleryLaysItsPortraitsInTwoRowsAndAClickFillsTheDetailViewAsTheRowsGoToTheEdges) {
     runLua("local who = {}\n"
            "for k = 1, 7 do who[k] = { id = 'C' .. k, image = 'none' .. k } end\n"
            "who[3].id = 3\n"
            "dialogs.whoiswho = { class = 'WhoIsWhoDialog', who = who, components = {\n"
            "    { class = 'Sprite', name = 'character', width = 60, height = 400 },\n"
            "    { class = 'Sprite', name = 'back', alpha = 0 },\n"
+           "    { class = 'Label', name = 'header' }, { class = 'Label', name = 'hint' },\n"
            "    { class = 'Label', name = 'name' }, { class = 'Label', name = 'function' },\n"
            "    { class = 'Label', name = 'personality1' }, { class = 'Label', name = 'personality2' },\n"
            "    { class = 'Label', name = 'personality3' }, { class = 'Label', name = 'history' },\n"
@@ -376,8 +377,12 @@ TEST_F(MenuPagesTest, TheGalleryLaysItsPortraitsInTwoRowsAndAClickFillsTheDetail
     const Kesh::PointF corner = character->localToScreen(0, 0);
     EXPECT_TRUE(character->isInside(corner.x - 90, corner.y - 10));
     EXPECT_FALSE(character->isInside(corner.x + 20, corner.y + 260)) << "the picture's lower part";
-    const float targets[] = {453.6f - 545, 700 + 350, 453.6f - 545, 785.2f + 350,
-                             785.2f + 350, 785.2f + 350, 785.2f + 350};
+    // The rows go to the page's edges: the upper to y 8, the lower 390 down.
+    const float up = WhoIsWhoDialog::kUpperRise, down = WhoIsWhoDialog::kLowerDrop;
+    EXPECT_FLOAT_EQ(453.6f - up, 8.0f);
+    EXPECT_FLOAT_EQ(down, 390.0f);
+    const float targets[] = {453.6f - up, 700 + down, 453.6f - up, 785.2f + down,
+                             785.2f + down, 785.2f + down, 785.2f + down};
     // At 250 ms every move of 300 to 500 ms is past its end and swinging
     // back (a shorter move would have settled, a longer one not got there).
     run(250);
@@ -388,6 +393,9 @@ TEST_F(MenuPagesTest, TheGalleryLaysItsPortraitsInTwoRowsAndAClickFillsTheDetail
     run(600);
     for (int k = 0; k < 7; ++k) EXPECT_NEAR(nodes[k]->getY(), targets[k], 0.01f) << k;
     EXPECT_FLOAT_EQ(page->getChild<Kesh::Sprite>("back")->color.a, 1.0f);
+    // The page's heading, which the card covers, faded out.
+    EXPECT_FLOAT_EQ(page->getChild<Kesh::Label>("header")->color.a, 0.0f);
+    EXPECT_FLOAT_EQ(page->getChild<Kesh::Label>("hint")->color.a, 0.0f);
 
     // A later click changes only the picture and the texts.
     Kesh::LuaVar(nodes[0]->getChild<Kesh::Button>("button")->getOnClick()).call(Kesh::LuaVar());
@@ -413,11 +421,11 @@ TEST_F(MenuPagesTest, AGalleryOfOneOrNoneAndABlueprintWithoutTheDetailView) {
     EXPECT_FLOAT_EQ(node->getX(), 125.0f) << "one: the lower row";
     EXPECT_FLOAT_EQ(node->getY(), 785.2f);
     EXPECT_EQ(shortName(node), "NO ID") << "an entry without an id";
-    // No picture, labels or back to fill: the rows leave all the same.
+    // No picture, labels or back to fill: the rows move all the same.
     page->showCharacter(0);
     run(600);
     EXPECT_TRUE(page->isDetailViewOpen());
-    EXPECT_NEAR(node->getY(), 785.2f + 350, 0.01f);
+    EXPECT_NEAR(node->getY(), 785.2f + WhoIsWhoDialog::kLowerDrop, 0.01f);
 }
 
 }  // namespace
