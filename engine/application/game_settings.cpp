@@ -84,13 +84,13 @@ void loadRegistry(LuaState* state) {
     }
 }
 
-bool writeRegistry(LuaState* state) {
+bool writeRegistry(LuaState* state, bool syncFolder) {
     // A failure is named once, and again only after a write there went
     // well: the settings are saved at every change.
     static std::set<std::string> failed;
     const utf8string path = registryFilePath();
     utf8string reason;
-    if (!state->serializeTable(ensureRegistry(state), "Kesh.registry", path, true, &reason).isNil()) {
+    if (!state->serializeTable(ensureRegistry(state), "Kesh.registry", path, true, &reason, syncFolder).isNil()) {
         failed.erase(path.bytes());
         return true;
     }
@@ -142,8 +142,13 @@ void GameSettings::init() {
     if (registry.isTable()) copyPairs(settings_, registry);
     replaceUnusableValues();
     if (wasShutdownCorrect()) {
+        // The crash mark need not reach the disk before play: the file is
+        // whole either way (its bytes are synced before it replaces the old
+        // one), and a power cut that undoes the replacement costs only the
+        // mark, before the next save in the folder (the profiles') makes it
+        // last. Its folder is not synced here.
         setBool("shutdowncorrect", false);
-        save();
+        save(false);
     } else {
         setBool("fullscreen", false);
         modeDecided_ = true;
@@ -190,7 +195,7 @@ bool GameSettings::startFullscreen(bool gameChoice) {
     return isFullscreen();
 }
 
-bool GameSettings::save() {
+bool GameSettings::save(bool syncFolder) {
     load();
     // The file's first write carries the installation's id too, so that
     // the profiles, which need it next, do not write the file once more.
@@ -198,7 +203,7 @@ bool GameSettings::save() {
     ensureDeviceId(state_, drawn);
     LuaVar registry = ensureRegistry(state_);
     copyPairs(registry, settings_);
-    return writeRegistry(state_);
+    return writeRegistry(state_, syncFolder);
 }
 
 void GameSettings::setBool(const char* key, bool value) { settings_[key] = value; }

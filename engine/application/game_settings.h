@@ -22,8 +22,9 @@ public:
     void load();
     // Writes every settings key, merged into what the file holds now;
     // false when the file could not be written (named once, see
-    // writeRegistry).
-    bool save();
+    // writeRegistry). Without syncFolder the new file may be undone by a
+    // power cut (LuaState::serializeTable), never left torn.
+    bool save(bool syncFolder = true);
 
     void setBool(const char* key, bool value);
     bool getBool(const char* key) const;  // true, a non-zero number or "true"
@@ -62,7 +63,7 @@ private:
 // write there works again).
 LuaVar ensureRegistry(LuaState* state);
 void loadRegistry(LuaState* state);
-bool writeRegistry(LuaState* state);
+bool writeRegistry(LuaState* state, bool syncFolder = true);
 // The installation's id, the registry's "uniqueDeviceId": when the registry
 // has none (or an empty one) a new id is drawn and stored in the registry
 // table, not yet written; drawn tells whether that happened.

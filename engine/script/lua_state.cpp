@@ -903,15 +903,15 @@ utf8string systemError() { return utf8string(std::strerror(errno)); }
 }  // namespace
 
 LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble,
-                                utf8string* reason) {
+                                utf8string* reason, bool syncFolder) {
     utf8string why;
-    LuaVar written = writeSerializedTable(table, name, path, scramble, why);
+    LuaVar written = writeSerializedTable(table, name, path, scramble, syncFolder, why);
     if (reason) *reason = why;
     return written;
 }
 
 LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& name, const utf8string& path,
-                                      bool scramble, utf8string& reason) {
+                                      bool scramble, bool syncFolder, utf8string& reason) {
     lua_State* L = interpreter_;
     if (!L) {
         reason = "no Lua state";
@@ -962,25 +962,38 @@ LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& nam
     // disk, replaces the old file.
     if (ok && !(ok = fileSize(temporary) > 0)) reason = "the file was left empty";
     if (ok && scramble && !(ok = scrambleFileInPlace(temporary))) reason = "the file could not be scrambled";
-    // The same bytes as the file this state wrote and synced there last,
-    // still that file with those bytes: nothing to replace.
+    // The file there already holds these bytes: nothing to replace.
     std::string bytes;
     const bool read = ok && readWholeFile(temporary, bytes);
     if (read) {
         const auto known = writtenFiles_.find(path.bytes());
         uint64_t device = 0, inode = 0;
         std::string there;
-        if (known != writtenFiles_.end() && known->second.bytes == bytes && identifyFile(path, device, inode) &&
-            device == known->second.device && inode == known->second.inode && readWholeFile(path, there) &&
-            there == bytes) {
+        const bool same = identifyFile(path, device, inode) && readWholeFile(path, there) && there == bytes;
+        // The file this state wrote and synced there last: on the disk.
+        if (same && known != writtenFiles_.end() && known->second.bytes == bytes && device == known->second.device &&
+            inode == known->second.inode) {
             std::remove(temporary.c_str());
+            return first;
+        }
+        // A file an earlier run (or another program) left: synced as it is,
+        // so that it lasts as a replacement would, which costs next to
+        // nothing when it is on the disk already. A sync that fails falls
+        // back to writing the file anew.
+        if (same && syncToDisk(path, false) && (!syncFolder || syncToDisk(folderOf(path), true))) {
+            std::remove(temporary.c_str());
+            if (syncFolder) writtenFiles_[path.bytes()] = WrittenFile{std::move(bytes), device, inode};
             return first;
         }
     }
     writtenFiles_.erase(path.bytes());
     if (ok && !(ok = syncToDisk(temporary, false))) reason = systemError();
     if (ok && !(ok = std::rename(temporary.c_str(), path.c_str()) == 0)) reason = systemError();
-    const bool lasting = ok && syncToDisk(folderOf(path), true);  // makes the rename itself last
+    // The folder's sync makes the rename itself last; without it the file is
+    // still whole (its bytes are on the disk before the rename), but after
+    // a power cut the old one may be back until the next synced save in the
+    // folder.
+    const bool lasting = ok && syncFolder && syncToDisk(folderOf(path), true);
     if (!ok) {
         std::remove(temporary.c_str());
         return LuaVar();

@@ -74,14 +74,19 @@ public:
     bool isValidScriptBuffer(utf8string& buffer);
     // Has the boot scripts' "serializeTable" write the table to the file as
     // Lua text stored under name; the file is replaced only once complete.
-    // A file this state wrote and synced last with the same bytes, which is
-    // still that file with those bytes, is left as it is (no second sync).
+    // A file that already holds the same bytes is left in place: one this
+    // state wrote and synced last, still that file, as it is; any other is
+    // synced as it is (and its folder, with syncFolder).
+    // Without syncFolder the replaced file's bytes still reach the disk
+    // before the rename, so the file is old or new but always whole; only
+    // the rename may be undone by a power cut, until the next save in the
+    // folder that syncs it.
     // What the script says it left out is named on the debug output. A
     // table that runDataFile would not read back (larger than
     // kSavedDataLimit) is not written. Nil when nothing was written, with
     // the reason in *reason when given.
     LuaVar serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble,
-                          utf8string* reason = nullptr);
+                          utf8string* reason = nullptr, bool syncFolder = true);
     // The most data a saved file may hold, in bytes counted about as the
     // text written: 8 a value, table or key, plus a string's length.
     static constexpr size_t kSavedDataLimit = size_t(16) << 20;
@@ -150,7 +155,7 @@ private:
     void reportFailure(const utf8string& fileName, const char* error);
     void defineGlobals();
     LuaVar writeSerializedTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble,
-                                utf8string& reason);
+                                bool syncFolder, utf8string& reason);
 
     Application* application_ = nullptr;
     lua_State* interpreter_ = nullptr;

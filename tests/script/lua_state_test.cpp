@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lua.hpp>
@@ -578,6 +580,41 @@ TEST_F(LuaStateTest, SerializeTableKeepsTheFileItWroteWithTheSameBytes) {
         std::filesystem::remove(out);
         EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), scramble).toString(), "x = 2");
         EXPECT_EQ(KeshTest::readFile(out), two);
+    }
+}
+
+// A file that already holds the bytes a save would write, left by an earlier
+// run (another state) or copied in, stays as it is: the same inode and
+// modification time, no temporary file. Other bytes replace it; a save that
+// leaves its folder unsynced still writes the whole file.
+TEST_F(LuaStateTest, SerializeTableLeavesAFileThatHoldsTheSameBytes) {
+    const std::string out = dir.path() + "/kept.txt";
+    LuaVar table = state.newTable();
+    run("text = 'x = 1' serializeTable = function(n, t, path) local f = io.open(path, 'wb') f:write(text) f:close() "
+        "return text, nil end");
+    auto stamp = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(out.c_str(), &st), 0);
+        return std::pair<ino_t, std::filesystem::file_time_type>(st.st_ino, std::filesystem::last_write_time(out));
+    };
+    for (bool syncFolder : {true, false}) {
+        for (bool scramble : {false, true}) {
+            SCOPED_TRACE(std::string(scramble ? "scrambled" : "plain") + (syncFolder ? ", folder synced" : ""));
+            run("text = 'x = 1'");
+            { std::ofstream(out, std::ios::binary | std::ios::trunc) << (scramble ? scrambled("x = 1") : "x = 1"); }
+            std::filesystem::last_write_time(out, std::filesystem::last_write_time(out) - std::chrono::hours(1));
+            const auto before = stamp();
+            EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), scramble, nullptr, syncFolder).toString(),
+                      "x = 1");
+            EXPECT_EQ(stamp(), before) << "the same bytes leave the file untouched";
+            EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
+            run("text = 'x = 22'");
+            EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), scramble, nullptr, syncFolder).toString(),
+                      "x = 22");
+            EXPECT_NE(stamp().first, before.first) << "other bytes replace it";
+            EXPECT_EQ(KeshTest::readFile(out), scramble ? scrambled("x = 22") : "x = 22");
+            EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
+        }
     }
 }
 
