@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/debug_output.h"
 #include "files/data_manager.h"
@@ -36,6 +37,8 @@ constexpr float kFinalePanelInset = 700.0f, kFinalePanelWidth = 1400.0f;
 // The room the column's lines leave at its sides, and the version's from
 // the screen's corner.
 constexpr float kColumnMargin = 50.0f, kVersionMargin = 8.0f;
+// The least room between one line's bottom and the next line's top.
+constexpr float kLineGap = 8.0f;
 // The headers' colour (the names are white).
 const Kesh::Color kHeaderColour(1.0f, 15 / 255.0f, 237 / 255.0f, 182 / 255.0f);
 
@@ -86,6 +89,7 @@ Kesh::Label* CreditsDialog::addLabel(float y, const utf8string& text, const Kesh
 
 void CreditsDialog::buildLabels() {
     const float height = screenSize().y;
+    builtHeight_ = height;
     const auto number = [this](const char* key) { return luaMember(key).toInt(); };
     if (noClickDelay_ == 0) noClickDelay_ = number("noClickDelay");
     const int preName = number("preNameSpacing"), name = number("nameSpacing"), postName = number("postNameSpacing"),
@@ -97,22 +101,33 @@ void CreditsDialog::buildLabels() {
     const auto setupOf = [this](const char* key) { return Kesh::LuaVar(luaMember(key)).resolveSetup(); };
     const Kesh::LuaVar topHeader = setupOf(keys[0]), header = setupOf(keys[1]), nameSetup = setupOf(keys[2]);
 
+    // Each line starts its spacing below the one before, and at least
+    // kLineGap below that line's bottom: a large header never touches the
+    // names under it.
+    float bottom = -std::numeric_limits<float>::infinity();
+    const auto place = [&](float spacing, const utf8string& text, const Kesh::LuaVar& setup, bool white) {
+        y = std::max(y + spacing, bottom + kLineGap);
+        Kesh::Label* label = addLabel(y, text, setup, white, Kesh::AnchorTop, true);
+        bottom = y + label->getHeight() * label->scaleY;
+        return label;
+    };
+    float spacing = 0;
     for (int i = 0; i < kMaxSections; ++i) {
         const utf8string section = "CREDITS" + utf8string::fromInt(i);
         if (!hasText(section)) continue;
-        Kesh::Label* head = addLabel(y, Kesh::appText(section), i == 1 ? topHeader : header, false, Kesh::AnchorTop, true);
+        Kesh::Label* head = place(spacing, Kesh::appText(section), i == 1 ? topHeader : header, false);
         if (head->getLineCount() > 1) y += float((head->getLineCount() - 1) * postHead);
         bool names = false;
         for (int j = 0; j < kMaxSections; ++j) {
             const utf8string key = section + "_" + utf8string::fromInt(j);
             if (!hasText(key)) continue;
-            y += float(names ? name : preName);
+            Kesh::Label* line = place(float(names ? name : preName), Kesh::appText(key), nameSetup, true);
             names = true;
-            Kesh::Label* line = addLabel(y, Kesh::appText(key), nameSetup, true, Kesh::AnchorTop, true);
             if (line->getLineCount() > 1) y += float((line->getLineCount() - 1) * name);
         }
-        y += float(names ? postName : postHead);
+        spacing = float(names ? postName : postHead);
     }
+    y += spacing;
     const float thanksY = std::floor(height * 0.5f + 50) + y;
     addLabel(thanksY, Kesh::appText("CREDITS_THANKS_1"), nameSetup, true, Kesh::AnchorCenter, false);
     const Kesh::LuaVar copyright = Kesh::scriptGlobal("TEXT_COPYRIGHT");
@@ -174,7 +189,17 @@ void CreditsDialog::layout() {
         labelsPanel_->setWidth(screen.x);
     }
     labelsPanel_->setHeight(screen.y);
-    if (Kesh::Sprite* content = labelsPanel_->getScrollArea()) content->setWidth(screen.x);
+    Kesh::Sprite* content = labelsPanel_->getScrollArea();
+    if (content) content->setWidth(screen.x);
+    // A window of another height moves the column with the window's bottom,
+    // so that the lines still to come stay below it; the scroll's range,
+    // and so its place, stay as they were.
+    if (content && builtHeight_ > 0 && screen.y != builtHeight_) {
+        const float moved = screen.y - builtHeight_;
+        for (const auto& label : creditLabels_) label->setY(label->getY() + moved);
+        content->setHeight(content->getHeight() + moved);
+        builtHeight_ = screen.y;
+    }
 }
 
 // --- frames ------------------------------------------------------------------------------------------

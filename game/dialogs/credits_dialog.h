@@ -5,7 +5,8 @@
 // "labels" with a centred column: for each section i (0..49) whose text
 // "CREDITS"i exists, a header and the names "CREDITS"i"_"j (0..49), spaced
 // by the setup's "startSpacing", "preNameSpacing", "nameSpacing",
-// "postNameSpacing" and "postHeadSpacing", then the thanks
+// "postNameSpacing" and "postHeadSpacing" (each line's top at least 8 units
+// below the bottom of the line before), then the thanks
 // ("CREDITS_THANKS_1") and a closing line ("TEXT_COPYRIGHT", else
 // "CREDITS_THANKS_2"). The labels take the setups "topHeaderSetup" (section
 // 1), "headerSetup" and "nameSetup", or their "allDone..." forms once the
@@ -57,7 +58,8 @@ public:
     void tick(int dt) override;
     // The dialog's layout, then the panel as wide as the screen (the
     // finale's 1400 at the right) and as high; the "version" label in the
-    // screen's bottom right corner, clear of the column.
+    // screen's bottom right corner, clear of the column. A window of another
+    // height moves the column's lines by as much as its bottom moved.
     void layout() override;
     // A release closes the plain credits; handled in every case.
     bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
@@ -99,4 +101,6 @@ private:
     int endDelay_ = 0;
     bool isFinale_ = false;
     float scrollSpeed_ = kScrollSpeed;
+    // The window's height the column's lines stand for.
+    float builtHeight_ = 0;
 };

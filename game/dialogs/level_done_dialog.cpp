@@ -154,10 +154,8 @@ void LevelDoneDialog::onShow() {
     header_ = findChild("header", true);
     scoreWindow_ = findChild("score_window", true);
     GameNode* window = scoreWindow_ ? scoreWindow_.get() : this;
-    if (scoreWindow_) scoreWindow_->setX(kAway);
     if (auto* picture = dynamic_cast<Sprite*>(header_.get()))
         picture->setImage(scoreDialogImage(info.won ? "day_completed:score_dialog" : "day_try_again:score_dialog"));
-    if (header_) header_->setX(-kAway);
 
     scoreLabel_ = dynamic_cast<Label*>(window->findChild("score", true));
     scoreBar_ = dynamic_cast<ThresholdSprite*>(window->findChild("bar", true));
@@ -200,8 +198,20 @@ void LevelDoneDialog::onShow() {
     if (GameLevel* level = GameLevel::getCurrentGameLevel(); level && level->isLevelMusicActive())
         playResultSound(info.won ? "qx_sting_dayend_success:sound" : "qx_sting_dayend_fail:sound");
 
+    // Laid out where they rest, the money and the challenge go onto the
+    // paper, to slide in and out with it.
+    hangOnThePaper();
+    if (scoreWindow_) scoreWindow_->setX(kAway);
+    if (header_) header_->setX(-kAway);
     slideIn(header_.get(), scoreWindow_.get());
     if (scoreBar_) scoreBar_->setProgress(0);
+}
+
+void LevelDoneDialog::hangOnThePaper() {
+    if (!scoreWindow_) return;
+    for (const char* name : {"money_sprite", "money", "challenge", "challenge_title"})
+        if (GameNode* node = findChild(name, true); node && !node->isInSubtreeOf(scoreWindow_.get()))
+            GameNode::reparentKeepingPosition(scoreWindow_.get(), node);
 }
 
 void LevelDoneDialog::layOutChallenge(GameNode* window) {

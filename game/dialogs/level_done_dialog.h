@@ -12,7 +12,8 @@
 // buttons and the room's decoration "deco" (the image
 // "deco_default[_<decoId>]:score_dialog", decoId the level's "decoId"). The
 // dialog holds the money ("money_sprite", "money") and the challenge
-// ("challenge_title", "challenge").
+// ("challenge_title", "challenge"); laid out, they go onto the window, where
+// they stand, and slide with it.
 //
 // A challenge shift shows no money and no mouse; one in the episode's own
 // room shows a single star at the third star's place, and drops the carets
@@ -94,6 +95,9 @@ private:
     void layOutChallenge(Kesh::GameNode* scoreWindow);
     void bindButtons(Kesh::GameNode* scoreWindow);
     void slideIn(Kesh::GameNode* header, Kesh::GameNode* scoreWindow);
+    // The money and the challenge that the dialog holds go onto the score
+    // window where they stand on the screen (the window at its place).
+    void hangOnThePaper();
     void awardStar(int index);
     void showDeco(const char* prefix);
     void pulseDeco(const Kesh::ModifierPtr& animation);

@@ -41,12 +41,13 @@ constexpr int kStrips = 24;
 constexpr float kColumnGap = 16.0f;
 constexpr int kSubDialogFadeMs = 300;
 // The credits: the overlay's controls fade out and back in, with the plate
-// behind them ("middle"), which would stand empty over the credits, and the
+// behind them ("middle"), which would stand empty over the credits, the
+// heroine ("ilvara"), whom the column's lines would pass over, and the
 // map's own button that shows through the overlay; the logo travels into
 // the credits' panel.
 constexpr int kControlsFadeMs = 300;
 constexpr int kLogoTravelMs = 2000;
-const char* const kOverlayControls[] = {"menu", "play", "player_name", "change_player", "middle"};
+const char* const kOverlayControls[] = {"menu", "play", "player_name", "change_player", "middle", "ilvara"};
 const char* const kMapControls[] = {"endless"};
 // The callout beside "like".
 constexpr int kCalloutDelayMs = 500, kCalloutScaleMs = 270, kCalloutFadeMs = 300;
@@ -419,12 +420,10 @@ void MenuDialog::openCredits(Kesh::Scene& scene, Kesh::Dialog& overlay) {
     Kesh::SmartPtr<Kesh::Dialog> credits(scene.createDialogByName("credits"));
     slideTo(-getWidth());
     if (credits) {
-        // The column stands in the middle of the room left of the overlay's
-        // heroine, so that its lines do not pass over her.
-        float room = screenSize().x;
-        if (auto* heroine = dynamic_cast<Kesh::Sprite*>(overlay.findChild("ilvara", true)))
-            room = std::min(room, std::max(heroine->screenTopLeft().x, 0.0f));
-        credits->setX(room * 0.5f);
+        // The column stands in the middle of the screen; the overlay's
+        // heroine fades out with the controls, so that no line passes over
+        // her.
+        credits->setX(screenSize().x * 0.5f);
         scene.addDialog(credits);
     }
     Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());

@@ -1,9 +1,9 @@
 // The map's overlay and its menu, on the project's data as it is, played
 // through --input from a saved profile: as the map comes in, the overlay's
 // heroine zooms from twice her size to her own while the sky fades in;
-// MENU puts the panel in place; CREDITS hides the overlay's controls and
-// the map's BALL GAME beneath it, and the logo travels into the middle of
-// the credits, which scroll over the map; a click closes them and the menu
+// MENU puts the panel in place; CREDITS hides the overlay's controls, its
+// heroine and the map's BALL GAME beneath it, and the logo travels into the
+// middle of the credits, which scroll over the middle of the map; a click closes them and the menu
 // and the controls come back; the menu's close, then PLAY zooms the heroine out until the map is
 // clear.
 //
@@ -35,10 +35,10 @@ using KeshTest::Rgb;
 constexpr Rgb kCap{250, 250, 250}, kCross{210, 40, 50}, kPlayLabel{133, 46, 69}, kMenuPaper{242, 232, 205},
               kPlate{236, 244, 250}, kPlateDarkened{118, 122, 125};
 // The column through the heroine's cap; a point of the logo's cross, and of
-// PLAY's label; the column through the cross of the logo on its way to the
-// middle of the credits and there, in the middle of the 790 units left of
-// the heroine.
-constexpr int kHeroineX = 870, kCrossX = 60, kCrossY = 70, kPlayX = 470, kPlayY = 179, kMiddleCrossX = 360;
+// PLAY's label; the columns through the cross of the logo on its way to the
+// middle of the credits and there, in the middle of the window.
+constexpr int kHeroineX = 870, kCrossX = 60, kCrossY = 70, kPlayX = 470, kPlayY = 179, kMiddleCrossFrom = 380,
+              kMiddleCrossTo = 480;
 // A point of the plate left of PLAY.
 constexpr int kPlateX = 330, kPlateY = 190;
 // The letters of the map's BALL GAME at the bottom left, under the overlay.
@@ -70,7 +70,8 @@ std::optional<int> capTop(const KeshTest::RgbPicture& picture) {
 // Below the plate and above MENU.
 bool crossInTheMiddle(const KeshTest::RgbPicture& picture) {
     for (unsigned y = 300; y < 640; ++y)
-        if (near(picture.pixel(kMiddleCrossX, y), kCross, 40)) return true;
+        for (unsigned x = kMiddleCrossFrom; x <= kMiddleCrossTo; x += 4)
+            if (near(picture.pixel(x, y), kCross, 40)) return true;
     return false;
 }
 

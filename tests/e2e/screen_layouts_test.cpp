@@ -379,6 +379,50 @@ function clearOf(over, names)
     end
     return joined(faults)
 end
+-- results and credits
+-- The results: the money and the challenge's disc and title, those shown
+-- (the nodes of those names beside the results' paper or on it), whole on
+-- the paper.
+function resultsFaults()
+    local paper = node("score_window")
+    local results = paper and paper:getParent()
+    if not results then return "no results" end
+    local faults, within = {}, rectOf(paper)
+    local n = results:getNext(results)
+    while n do
+        local name = n:getName()
+        if (name == "money_sprite" or name == "money" or name == "challenge" or name == "challenge_title")
+            and not n:isObsolete() and seenUp(n) and not rectInside(rectOf(n), within) then
+            faults[#faults + 1] = name .. " " .. rectText(rectOf(n)) .. " off the paper " .. rectText(within)
+        end
+        n = n:getNext(results)
+    end
+    return joined(faults)
+end
+-- The credits: the lines of their column (the labels under "labels", those
+-- still waiting below the window too), each in the middle of the window's
+-- width and at least 6 units below the line above it.
+function creditsFaults()
+    local panel = node("labels")
+    if not panel then return "no credits" end
+    local lines, n = {}, panel:getNext(panel)
+    while n do
+        if n.getLines and not n:isObsolete() and n:getText() ~= "" then lines[#lines + 1] = rectOf(n) end
+        n = n:getNext(panel)
+    end
+    table.sort(lines, function(a, b) return a[2] < b[2] end)
+    local faults, middle = {}, Kesh.getUnitWidth() / 2
+    for i, r in ipairs(lines) do
+        if math.abs((r[1] + r[3]) / 2 - middle) > 2 then
+            faults[#faults + 1] = rectText(r) .. " off the middle " .. middle
+        end
+        if i > 1 and r[2] - lines[i - 1][4] < 6 then
+            faults[#faults + 1] = rectText(lines[i - 1]) .. " and " .. rectText(r) .. " touch"
+        end
+    end
+    if #lines < 6 then faults[#faults + 1] = #lines .. " lines" end
+    return joined(faults)
+end
 )lua";
 
 using namespace KeshE2E::EpisodeOne;
@@ -794,6 +838,25 @@ const Screen kScreens[] = {
      [](const Shape&) { return std::string("frame 376 click 512 175\nframe 404 key escape\nframe 412 click 145 718\n"); },
      100, 430, 440, 441, 455,
      "text('goal') == 'CLICK THE 3 BALLS' and shownTexts():find('HI, I AM RUTH!', 1, true) ~= nil"},
+    // results and credits
+    // The results as they slide in (the shifts played in 4:3, the window
+    // taking its shape once the shift is over and changing it mid-slide),
+    // the paper whole in the window at either side of its place, with the
+    // money and the challenge's disc and title on it: a story day won (day
+    // 5, the results from frame 737) and a challenge day lost on its
+    // challenge (day 6, from frame 445).
+    {"ResultsSlidingStoryDay", clinicDayReached(5), clinicShift(KeshE2E::EpisodeOne::dayFivesShift()), 100, 730,
+     743, 744, 746, kResultsShow, {741, 742}, "resultsFaults()"},
+    {"ResultsSlidingChallengeDayLost", clinicDayReached(6),
+     clinicShift(chair(24) + xray(26) + xray(45) + xray(97) + couch(99) + couch(101)), 100, 440, 451, 452, 454,
+     kResultsShow, {449, 450}, "resultsFaults()"},
+    // The credits from the map's menu (the window taking its shape on the
+    // map): their column in the middle of the window, each line clear of
+    // the one above, judged as they begin to scroll and after the window
+    // has changed its shape.
+    {"CreditsColumn", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 3, 200); }, 100, 1, 206, 207, 212,
+     "dialogs() == 'map_overlay,main_menu,credits'", {}, "creditsFaults()"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;

@@ -25,11 +25,14 @@ using KeshE2E::WardPoint;
 std::string click(int f, WardPoint at) { return KeshE2E::wardClick(f, at); }
 
 // A day: its shift in the episode, the frames from the START of its shop
-// to its result (by which it has shown), and whether the habit sends the
-// entertainer after the heroine.
+// to its result (by which it has shown), whether the habit sends the
+// entertainer after the heroine, and the frame after START of the habit's
+// first round and the station that round serves (its number in the habit's
+// turn), which fit the habit's rounds to the day's patients.
 struct Day {
     int shift, frames;
     bool withEntertainer = false;
+    int firstRound = 40, firstStation = 0;
 };
 void PrintTo(const Day& d, std::ostream* os) { *os << "shift " << d.shift; }
 
@@ -62,7 +65,7 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     play.stepMs = 100;
     play.input = kWayIn;
     const int result = kStart + d.frames;
-    for (int f = kStart + 40, n = 0; f < result - 60; f += 20, ++n)
+    for (int f = kStart + d.firstRound, n = d.firstStation; f < result - 60; f += 20, ++n)
         play.input += KeshE2E::wardHabitRound(n, f, d.withEntertainer);
     play.input += "frame " + std::to_string(result) + " key return\n";
     const bool last = d.shift == 15;
@@ -96,8 +99,8 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WardWorkingDaysEndToEnd, WardWorkingDay,
-                         testing::Values(Day{6, 600}, Day{7, 650}, Day{9, 650}, Day{10, 650}, Day{12, 700},
-                                         Day{13, 700, true}, Day{15, 690}),
+                         testing::Values(Day{6, 600}, Day{7, 650}, Day{9, 650}, Day{10, 650, false, 50}, Day{12, 700},
+                                         Day{13, 700, true, 60, 1}, Day{15, 690}),
                          [](const testing::TestParamInfo<Day>& info) {
                              return "shift" + std::to_string(info.param.shift);
                          });

@@ -13,7 +13,8 @@
 //   way for the results.
 // - The menu's column keeps its buttons apart, and WHO IS WHO, clicked where
 //   it stands, shows the gallery with its lower row of portraits whole.
-// - The credits from the menu scroll left of the overlay's heroine.
+// - The credits from the menu scroll in the middle of the window, the
+//   overlay's heroine faded out.
 //
 // Which scene and dialogs show is read from the game's state (observer.h);
 // the pictures judge where and how large they are drawn.
@@ -253,9 +254,10 @@ TEST(WideScreensEndToEnd, TheMenusColumnKeepsItsButtonsApartAndItsGalleryLiesWho
 }
 
 // From the map's overlay (frames of 100 ms) the menu's CREDITS: their
-// lines scroll up left of the heroine, who stands at the right of the
-// overlay (her left edge 780 units from the left, at its 4:3 size).
-TEST_P(WideScreensInTheOuterShapes, TheCreditsFromTheMenuScrollLeftOfTheOverlaysHeroine) {
+// lines scroll up in the middle of the window, the heroine who stands at the
+// right of the overlay (her left edge 780 units from the left, at its 4:3
+// size) faded out.
+TEST_P(WideScreensInTheOuterShapes, TheCreditsFromTheMenuScrollInTheMiddleOfTheWindow) {
     const Shape* shape = &GetParam();
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 1, _unlockedShift = 4");
@@ -268,17 +270,19 @@ TEST_P(WideScreensInTheOuterShapes, TheCreditsFromTheMenuScrollLeftOfTheOverlays
     play.input = shape->resize(1) + KeshE2E::clickAt(198, shape->width / 2, shape->px(middleY + (680 - 384) * s)) +
                  KeshE2E::clickAt(218, shape->px(311), shape->px(top + 3 * span / 4));
     play.shots = {320, 360};
-    KeshE2E::observe(dir, play, whatShows(play.shots));
+    KeshE2E::Watch watch = whatShows(play.shots);
+    watch.values.push_back({"heroine", "alpha('ilvara')"});
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "credits", play);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
-    const unsigned heroine = unsigned(shape->px(512 + (780 - 512) * s));
     for (int frame : play.shots) {
         EXPECT_EQ(seen.text(frame, "dialogs"), "map_overlay,main_menu,credits") << frame << ": the credits";
+        EXPECT_EQ(seen.text(frame, "heroine"), "0") << frame << ": the heroine faded out";
         const KeshTest::RgbPicture& picture = run.shots.at(frame);
         const ColourArea headers = findColour(picture, kCreditsHeader, 8);
         ASSERT_GT(headers.count, 200) << frame << ": their lines";
         EXPECT_GT(headers.left, 0u) << frame;
-        EXPECT_LT(headers.right, heroine) << frame;
+        EXPECT_NEAR((headers.left + headers.right) / 2.0, shape->width / 2.0, shape->px(4)) << frame;
     }
 }
 

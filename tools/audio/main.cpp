@@ -10,6 +10,7 @@
 // after another (OUTPUT and what follows it), an argument a line (a path
 // may hold spaces) and a blank line after each sound's, all written by this
 // one process: a generator making many short sounds starts the encoder once.
+// An MP3 gets two frames of silence after its notes (see writeTone).
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,8 @@
 #include "audio_encoder.h"
 
 namespace {
+
+constexpr int kMp3FrameSamples = 1152;
 
 struct Voice {
     double amplitude;
@@ -66,8 +69,15 @@ int writeTone(const std::vector<std::string>& args, const std::string& where) {
     std::vector<std::vector<int16_t>> sounds;
     for (const Voice& voice : voices)
         sounds.push_back(Kesh::AudioEncoder::makeNotes(voice.notes, rate, channels, voice.amplitude));
+    std::vector<int16_t> pcm = Kesh::AudioEncoder::mix(sounds);
+    // Some MP3 decoders (libmad's users, sox among them) lose a file's last
+    // frame of 1152 samples, where the encoder's delay pushes the end of a
+    // short sound: two frames of silence after it keep all of it heard.
+    const std::string& output = args[0];
+    if (output.size() > 4 && output.compare(output.size() - 4, 4, ".mp3") == 0)
+        pcm.resize(pcm.size() + size_t(kMp3FrameSamples) * 2 * size_t(channels), 0);
     std::string error;
-    if (!Kesh::AudioEncoder::writeFile(args[0], Kesh::AudioEncoder::mix(sounds), rate, channels, &error, quality)) {
+    if (!Kesh::AudioEncoder::writeFile(output, pcm, rate, channels, &error, quality)) {
         std::fprintf(stderr, "%s: %s\n", where.c_str(), error.c_str());
         return 1;
     }

@@ -265,6 +265,11 @@ void Patient::onHeartsChanged(int oldHearts, int newHearts) {
     if (newHearts == 0) setState(CharacterState::kDrool);
 }
 
+bool Patient::waitsForTheShift() {
+    const GameLevel* level = GameLevel::getCurrentGameLevel();
+    return level && level->isBeforeShift();
+}
+
 bool Patient::isHealthDropping() {
     if (!dropHealth_ || hearts_ >= kMaxHearts) return false;
     const utf8string& state = getState();
@@ -273,6 +278,7 @@ bool Patient::isHealthDropping() {
                                    &kDrool, &kLeaving, &kLeavingOnEnter})
         if (state == *busy) return false;
     if (state == kWaitingAtCheckout && hearts_ <= 3) return false;
+    if (waitsForTheShift()) return false;
     BaseLevel* level = BaseLevel::getCurrent();
     return !level || level->getStoryDepth() <= 0;
 }

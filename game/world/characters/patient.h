@@ -141,7 +141,12 @@ public:
     // for 0, for a loss at 0 or at the golden heart, or a gain at the most.
     int clampHeartChange(int delta);
     virtual void onHeartsChanged(int oldHearts, int newHearts);
+    // Never while the current shift's level waits for its shift to begin
+    // (the shop open, the start animation playing).
     virtual bool isHealthDropping();
+    // Whether the current level is a shift's that waits for its shift: the
+    // hearts and the patients' timers stand meanwhile.
+    static bool waitsForTheShift();
     virtual Kesh::utf8string getMoodText();
     // The next loss comes after the level's "heartDropTime" plus the value
     // "healthDropTime".

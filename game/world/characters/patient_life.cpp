@@ -51,7 +51,8 @@ void Patient::tick(int dt) {
     BaseLevel* level = BaseLevel::getCurrent();
     if (!level) return;
     if (healthSprite_) healthSprite_->setAlpha(level->BaseLevel::storyFadeValue());
-    if (level->getStoryDepth() <= 0 && level->getOpenMinigames() <= 0) quickAssignTimer_->update(dt);
+    if (level->getStoryDepth() <= 0 && level->getOpenMinigames() <= 0 && !waitsForTheShift())
+        quickAssignTimer_->update(dt);
 }
 
 void Patient::tickLifeCycle() {
@@ -85,7 +86,7 @@ void Patient::tickLifeCycle() {
 
 void Patient::tickShortMenu(int dt) {
     auto* balloon = dynamic_cast<RequestBalloon*>(getOverhead());
-    if (!balloon || !balloon->isRequestShown() || shortMenuCountdown_ <= 0) return;
+    if (!balloon || !balloon->isRequestShown() || shortMenuCountdown_ <= 0 || waitsForTheShift()) return;
     shortMenuCountdown_ -= std::min(dt, shortMenuCountdown_);
     if (shortMenuCountdown_ > 0) {
         balloon->setRequestShown(true);

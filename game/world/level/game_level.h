@@ -474,6 +474,9 @@ public:
 
     // --- fields -------------------------------------------------------------------------
     int getPhase() const { return phase_; }
+    // The shop is open or the start animation plays: the room waits for the
+    // shift, its patients' hearts and timers standing.
+    bool isBeforeShift() const { return phase_ == kPhaseShop || phase_ == kPhaseStartAnimation; }
     float getElapsedTime() const { return elapsedTime_; }
     // elapsedTime / levelDuration; 1 while the duration is 0.
     float getElapsedTimeFraction() const;

@@ -267,6 +267,12 @@ TEST_F(ShiftEndDialogsTest, TheResultsSlideInWithTheirHeaderButtonsMoneyAndDecor
         GameNode* window = child<GameNode>(dialog, "score_window");
         EXPECT_EQ(header->getX(), -2500.0f);
         EXPECT_EQ(window->getX(), 2500.0f);
+        // The money and the challenge slide in on the window, where they
+        // stand on it.
+        for (const char* name : {"money_sprite", "money", "challenge", "challenge_title"}) {
+            EXPECT_TRUE(child<GameNode>(dialog, name)->isInSubtreeOf(window)) << name;
+            EXPECT_EQ(child<GameNode>(dialog, name)->getScreenX(), window->getScreenX()) << name;
+        }
         run(1200);
         EXPECT_FALSE(dialog->isCountingScore()) << "still sliding";
         run(100);
