@@ -15,6 +15,7 @@
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "window/game_window.h"
+#include "script/lua_class.h"
 
 namespace Kesh {
 
@@ -390,6 +391,8 @@ LuaVar Dialog::writeSetup(LuaVar table) {
 
 void Dialog::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Dialog", "Sprite");
+    addRaisedCallbacks("Dialog", {"onShow", "onClose", "onHide", "onMouseMoved", "onMouseLeftDown", "onMouseLeftUp",
+                                  "onMouseRightDown", "onMouseRightUp"});
     iInputListener::registerLua<Dialog>(state, cls);
     LuaClassBinder<Dialog>(state, cls)
         .property("autoEnlarge", "isAutoEnlarge", [](Dialog* self) { return self->isAutoEnlarge(); },

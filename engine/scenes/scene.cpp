@@ -9,6 +9,7 @@
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "scenes/scene_manager.h"
+#include "script/lua_class.h"
 
 namespace Kesh {
 
@@ -218,6 +219,7 @@ std::string scriptPositionNow() {
 
 void Scene::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Dialog>(state, "Scene", "Dialog");
+    addRaisedCallbacks("Scene", {"onActivate", "onDeactivate"});
     LuaClassBinder<Scene>(state, cls)
         .method("createDialog",
                 [](Scene* self, LuaVar value) {
