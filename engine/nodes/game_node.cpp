@@ -609,12 +609,9 @@ void GameNode::makeListedNodes(const LuaVar& table, const LuaVar& list, const ch
         walk.limitReported = false;
     }
     if (!list.isTable()) return;
-    // Named with the script's line that made the node, when a script did.
-    auto setupOf = [this] {
-        LuaState* state = getLuaState();
-        const std::string where = state ? LuaSafe::scriptPosition(state->getInterpreter()) : std::string();
-        return (where.empty() ? where : where + ": ") + "Setup of " + toString().bytes();
-    };
+    // Named by its class and name, with the script's line that made the
+    // node when a script did, and the blueprint being made.
+    auto setupOf = [this, &table] { return describeSetup(table, getLuaTable()).bytes(); };
     if (walk.firstDepth + static_cast<int>(open.size()) >= kMaxDepth) {
         debugPrintf("%s: its %s are left out, the node tree would be deeper than %d levels.\n", setupOf().c_str(), many,
                     kMaxDepth);

@@ -101,6 +101,16 @@ Dialog* Scene::addDialog(const SmartPtr<Dialog>& dialog) {
                     dialog->toString().c_str());
         return nullptr;
     }
+    if (dialog->getDialogState() == DialogState::Created && Dialog::isShowingAnother(dialog->getName(), dialog.get())) {
+        lua_State* L = dialog->getLuaTable().interpreter();
+        const std::string where = L ? LuaSafe::scriptPosition(L) : std::string();
+        const std::string line = (where.empty() ? std::string() : where + ": ") + "the \"onShow\" of the dialog \"" +
+                                 dialog->getName().bytes() +
+                                 "\" opens a new dialog of its own blueprint, which would open another without end; "
+                                 "the new one is not shown.\n";
+        outputDebugTextOnce(line, utf8string(line));
+        return nullptr;
+    }
     if (!hasDialogObject(dialog.get())) dialogs_.pushBack(dialog);
     dialogLayer_->addChild(dialog.get());
     dialog->show();

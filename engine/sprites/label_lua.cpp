@@ -207,6 +207,8 @@ void Label::registerLuaClass(LuaState* state) {
                     if (style >= 0) self->setWrapStyle(style);
                 } else if (const int style = indexOfName(value, {"auto", "word", "truncate"}); style >= 0) {
                     self->setWrapStyle(style);
+                } else if (!value.isNil()) {
+                    reportWrongValue(value, "\"auto\", \"word\" or \"truncate\"", "the wrapping stays as it was");
                 }
             })
         .property(
