@@ -632,20 +632,9 @@ std::set<std::string> raisedCallbacks(lua_State* L, int classIndex) {
     return all;
 }
 
-void addSetupOnlyKeys(const std::string& className, const std::set<std::string>& keys) {
-    // The engine reads these from live objects too.
-    static const std::set<std::string> readLive = {"class", "name", "init", "target", "handCursor", "layout",
-                                                   "mergeProperties", "calcFraction", "scaleToFillScreen",
-                                                   "autoSize", "centerOnScreen"};
-    std::set<std::string>* kept = nullptr;
-    for (const std::string& key : keys) {
-        if (readLive.count(key)) continue;
-        bool callback = false;
-        for (const auto& [name, callbacks] : callbacksByClass()) callback = callback || callbacks.count(key);
-        if (callback) continue;
-        if (!kept) kept = &setupOnlyByClass()[className];
-        kept->insert(key);
-    }
+void addSetupOnlyKeys(const char* className, std::initializer_list<const char*> keys) {
+    std::set<std::string>& kept = setupOnlyByClass()[className];
+    for (const char* key : keys) kept.insert(key);
 }
 
 NewFieldCheckPause::NewFieldCheckPause() : was_(newFieldsChecked) { newFieldsChecked = false; }

@@ -61,12 +61,12 @@ void addRaisedCallbacks(const char* className, std::initializer_list<const char*
 // The callbacks the class in the stack slot and its bases raise.
 std::set<std::string> raisedCallbacks(lua_State* L, int classIndex);
 
-// The keys that the setup of an object of the class read from its setup
-// table and that name no property of it ("textScale" of a "Label"): a value
-// stored under one of them on a live object of that very class is kept as a
-// field and does nothing, and is named so. A key the engine also reads from
-// a live object ("target") is no such key.
-void addSetupOnlyKeys(const std::string& className, const std::set<std::string>& keys);
+// The keys that the setup of an object of the class reads from its setup
+// table and that no property of it takes ("textScale" of a "Label"): a
+// value stored under one of them on a live object of that very class (not
+// of a class derived in a script, whose methods may read it) is kept as a
+// field and does nothing, and is named so.
+void addSetupOnlyKeys(const char* className, std::initializer_list<const char*> keys);
 
 // Whether the value at index is the engine's own getClass, which only reads.
 bool isNativeGetClass(lua_State* L, int index);

@@ -1,6 +1,5 @@
 #include "script/object_factory.h"
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,24 +37,6 @@ utf8string describeSetup(const LuaVar& setup, const LuaVar& object) {
     if (!where.empty()) what += " (" + where + ")";
     return what;
 }
-
-namespace {
-
-// Hands the keys that the setup of an object of the class read and that no
-// property takes to the class model (addSetupOnlyKeys), each key looked at
-// once for each class.
-template <typename IsProperty>
-void noteSetupOnlyKeys(const std::string& className, const std::set<std::string>& read, IsProperty isProperty) {
-    if (className.empty()) return;
-    static std::map<std::string, std::set<std::string>> lookedAt;
-    std::set<std::string>& seen = lookedAt[className];
-    std::set<std::string> setupOnly;
-    for (const std::string& key : read)
-        if (seen.insert(key).second && !isProperty(key)) setupOnly.insert(key);
-    if (!setupOnly.empty()) addSetupOnlyKeys(className, setupOnly);
-}
-
-}  // namespace
 
 utf8string nodeBeingSetUp() {
     return setupsBeingApplied.empty() ? utf8string() : describeSetup(*setupsBeingApplied.back());
@@ -99,7 +80,6 @@ void SetupKeyWatch::finish(const LuaVar& object) {
         return false;
     };
     const std::string classOfObject = objectClass.rawGetField("__name").toString().bytes();
-    noteSetupOnlyKeys(classOfObject, names, isProperty);
     std::set<std::string> callbacks;
     bool callbacksKnown = false;
     bool allNames = false;
