@@ -351,14 +351,25 @@ int GameNode::levelsBelow(int limit) const {
     }
 }
 
+namespace {
+// " (script/title.lua:20, in the blueprint dialogs.deep)": where the node
+// being added to parent comes from; empty when no script runs and no
+// blueprint is being made.
+std::string whereNodesComeFrom(const GameNode* parent) {
+    LuaState* state = parent->getLuaState();
+    const utf8string where = placeOfMaking(state ? state->getInterpreter() : nullptr);
+    return where.empty() ? std::string() : " (" + where.bytes() + ")";
+}
+}  // namespace
+
 bool GameNode::fitsBelow(const GameNode* parent, const GameNode* node) {
     if (node->parent_ == parent) return true;
     const int depth = parent->levelsAbove() + 1;
     // No deeper than where it is now: it fits, as it did there.
     if (node->parent_ && node->parent_->levelsAbove() + 1 >= depth) return true;
     if (depth + node->levelsBelow(kMaxDepth - depth) <= kMaxDepth) return true;
-    debugPrintf("%s not added to %s: the node tree would be deeper than %d levels.\n", node->toString().c_str(),
-                parent->toString().c_str(), kMaxDepth);
+    debugPrintf("%s not added to %s%s: the node tree would be deeper than %d levels.\n", node->toString().c_str(),
+                parent->toString().c_str(), whereNodesComeFrom(parent).c_str(), kMaxDepth);
     return false;
 }
 

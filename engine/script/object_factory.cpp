@@ -28,14 +28,19 @@ utf8string describeSetup(const LuaVar& setup, const LuaVar& object) {
     if (what.empty()) what = "An object";
     const utf8string name = setup.get("name").toString();
     if (!name.empty()) what += " \"" + name + "\"";
-    utf8string where = setup.interpreter() ? utf8string(LuaSafe::scriptPosition(setup.interpreter())) : utf8string();
+    const utf8string where = placeOfMaking(setup.interpreter());
+    if (!where.empty()) what += " (" + where + ")";
+    return what;
+}
+
+utf8string placeOfMaking(lua_State* L) {
+    utf8string where = L ? utf8string(LuaSafe::scriptPosition(L)) : utf8string();
     // A blueprint that the engine makes itself (the first scene) has no
     // script running: its name says where the mistake is.
     const Application* app = Application::instance;
     const utf8string blueprint = app && app->getObjectFactory() ? app->getObjectFactory()->blueprintBeingMade() : "";
     if (!blueprint.empty()) where += (where.empty() ? "" : ", ") + utf8string("in the blueprint ") + blueprint;
-    if (!where.empty()) what += " (" + where + ")";
-    return what;
+    return where;
 }
 
 utf8string nodeBeingSetUp() {

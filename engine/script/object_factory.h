@@ -53,6 +53,11 @@ public:
 // "ok" (script/main.lua:12), Label "title" (in the blueprint scenes.splash).
 utf8string describeSetup(const LuaVar& setup, const LuaVar& object = LuaVar());
 
+// Where a node is being made: the position of the script running on L and
+// the blueprint being made ("script/title.lua:20, in the blueprint
+// dialogs.deep"); empty when neither is.
+utf8string placeOfMaking(lua_State* L);
+
 // The node whose setup table is being applied on this thread (the
 // innermost one), described as describeSetup does; empty when none is. A
 // mistake found while it is set up (a colour that is no colour) is named

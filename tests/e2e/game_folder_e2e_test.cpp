@@ -490,7 +490,14 @@ TEST(GameFolderEndToEnd, SlipsOfTheFingersAreNamedOnce) {
         const char* to;
         const char* err;  // the whole of stderr, or its first line when the slip has knock-on ones
         bool knockOn = false;
+        const char* everyLine = "";  // in each line of stderr
     };
+    const std::string deepChain =
+        "local deep = { class = \"Dialog\" }\n"
+        "for i = 1, 5000 do deep = { class = \"Dialog\", components = { deep } } end\n"
+        "dialogs.deep = deep\n"
+        "scenes.splash.onActivate = function(self) self:createDialog(\"deep\") end\n"
+        "scenes.splash.handleCommand =";
     const std::string loopingDialog =
         "onActivate = function(self) self:openDialog(self:createDialog(\"loop\")) end }\n"
         "dialogs.loop = { class = \"Dialog\",\n"
@@ -539,6 +546,11 @@ TEST(GameFolderEndToEnd, SlipsOfTheFingersAreNamedOnce) {
          "scenes.splash.components[4] = scenes.splash\nscenes.splash.handleCommand =",
          "Scene (in the blueprint scenes.splash): a component table that is the setup table of the node or of an "
          "ancestor is left out.\n"},
+        // A chain of blueprints deeper than the node tree may be.
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =", deepChain.c_str(),
+         "Dialog (script/title.lua:17, in the blueprint dialogs.deep): its components are left out, the node tree "
+         "would be deeper than 1000 levels.\n",
+         true, "(script/title.lua:17, in the blueprint dialogs.deep)"},
         {"scenes", "script/title.lua", "onActivate = function(self) print(\"title shown\") end }",
          "onActivate = function(self) Kesh.gotoScene(Kesh.createScene(\"splash\")) end }",
          "script/title.lua:11: Kesh.gotoScene: the scene \"splash\" goes from its own \"onActivate\" to a new scene "
@@ -562,6 +574,8 @@ TEST(GameFolderEndToEnd, SlipsOfTheFingersAreNamedOnce) {
         SCOPED_TRACE(cases[i].to);
         const KeshTest::RunResult r = runs[i].get();
         EXPECT_EQ(r.exitCode, 0);
+        for (size_t at = 0, end; (end = r.err.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_NE(r.err.substr(at, end - at).find(cases[i].everyLine), std::string::npos) << r.err;
         if (cases[i].knockOn) {
             EXPECT_EQ(r.err.rfind(cases[i].err, 0), 0u) << r.err;
             EXPECT_EQ(count(r.err, cases[i].err), 1u);
