@@ -87,6 +87,9 @@ void SetupKeyWatch::finish(const LuaVar& object) {
     const std::string classOfObject = objectClass.rawGetField("__name").toString().bytes();
     std::set<std::string> callbacks;
     bool callbacksKnown = false;
+    // The keys read and the names of every property, gathered only when a
+    // value is neither.
+    std::set<std::string> readOrProperties;
     bool allNames = false;
     static std::set<std::string> named;
     for (auto it = setup_.begin(); !it.atEnd(); ++it) {
@@ -114,12 +117,13 @@ void SetupKeyWatch::finish(const LuaVar& object) {
         } else {
             if (isProperty(key)) continue;
             if (!allNames) {
+                readOrProperties = names;
                 for (const LuaVar& table : setters)
                     for (auto name = table.begin(); !name.atEnd(); ++name)
-                        if (name.key.isString()) names.insert(name.key.toString().bytes());
+                        if (name.key.isString()) readOrProperties.insert(name.key.toString().bytes());
                 allNames = true;
             }
-            meant = misspeltKey(key, names);
+            meant = misspeltKey(key, readOrProperties);
             // A letter put at either end or a capital changed ("images",
             // "scaled" beside "scaleY") makes a name of the script's own.
             if (!meant.empty() && !isSlipOf(key, meant) && editDistance(key, meant) < 2) meant.clear();
