@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "files/archive.h"
 #include "application/game_settings.h"
@@ -13,6 +16,8 @@
 #include "resources/resource_manager.h"
 #include "core/file_stream.h"
 #include "script/lua_binding.h"
+#include "script/lua_safe.h"
+#include "script/near_names.h"
 #include "script/object_factory.h"
 #include "script/lua_state.h"
 #include "core/debug_output.h"
@@ -252,12 +257,44 @@ void EngineApplication::mountArchives() {
     if (!base.empty()) fileSystem->mount("loc3", here + "localization/%L");
 }
 
+void EngineApplication::setupEntry(const LuaVar& entry) {
+    lua_State* L = entry.interpreter();
+    if (!L || !entry.isTable()) {
+        setupSubsystem(entry);
+        return;
+    }
+    std::optional<LuaSafe::KeyReadRecorder> recorder;
+    {
+        LuaStackGuard guard(L);
+        entry.pushOn(L);
+        recorder.emplace(L, -1);
+    }
+    setupSubsystem(entry);
+    std::set<std::string> read = recorder->keys();
+    recorder.reset();
+    // An entry that reads its name alone is one that takes no keys, or one
+    // passed over and named already.
+    read.erase("name");
+    if (read.empty()) return;
+    // A key a letter or two from one the entry read ("fille", "widht") is
+    // a slip: the entry went on without it.
+    for (auto it = entry.begin(); !it.atEnd(); ++it) {
+        if (!it.key.isString()) continue;
+        const std::string key = it.key.toString().bytes();
+        if (key == "name" || read.count(key)) continue;
+        const std::string meant = misspeltKey(key, read);
+        if (meant.empty()) continue;
+        outputDebugText(scriptName + ": the \"" + entry.get("name").toString() + "\" entry reads no \"" +
+                        utf8string(key) + "\"; did you mean \"" + utf8string(meant) + "\"?\n");
+    }
+}
+
 bool EngineApplication::runApplicationScript() {
     if (!luaState) return false;
     LuaVar list = luaState->runFile(scriptName, true, 9999.0f);
     if (!list.isTable()) return false;
     for (auto it = list.begin(); !it.atEnd(); ++it) {
-        setupSubsystem(it.value);
+        setupEntry(it.value);
         Platform::MSG msg;
         while (running && Platform::PeekMessage(&msg, nullptr, 0, 0, Platform::PM_REMOVE)) {
             Platform::TranslateMessage(&msg);

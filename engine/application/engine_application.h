@@ -41,6 +41,9 @@ public:
     static std::vector<std::string> dataFolderCandidates();
     virtual bool runApplicationScript();
     virtual void setupSubsystem(const LuaVar& setup);
+    // setupSubsystem, then names each key of the entry a letter or two from
+    // one the entry read, once: a misspelt key is otherwise passed over.
+    void setupEntry(const LuaVar& entry);
     virtual void startServices();
     virtual void initLua();
     virtual void mountArchives();

@@ -330,6 +330,12 @@ void GraphicsSettings::registerLuaProperties(const LuaVar& cls) {
     set("anchor", [](GS* s, LuaVar v) { s->setAnchor(anchorFromLua(v)); });
     set("pivot", [](GS* s, LuaVar v) { s->setPivot(anchorFromLua(v)); });
     set("color", [](GS* s, LuaVar v) {
+        if (!v.isTable() && !v.isNumber() && !v.isString()) {
+            if (!v.isNil())
+                reportWrongValue(v, "a table {r, g, b}, a number 0xAARRGGBB or a colour's name",
+                                 "the colour stays as it was");
+            return;
+        }
         Color c = s->color;
         c.fromLua(v);
         s->setColorRGB(c);

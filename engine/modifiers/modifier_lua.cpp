@@ -2,6 +2,7 @@
 // methods and properties, the setup keys, and turning any script value into
 // a modifier.
 
+#include "script/lua_class.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -72,6 +73,7 @@ utf8string groupName(const LuaVar& value) { return value.isString() ? value.toSt
 
 void Modifier::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "Modifier", "LuaObject");
+    addRaisedCallbacks("Modifier", {"onTick"});
     LuaClassBinder<Modifier> binder(state, cls);
     binder.property("name", "getName", &Modifier::getName, "setName", &Modifier::setName);
     binder.property("client", "getClient", [](Modifier* m) -> GameNode* { return m->getTarget().get(); },

@@ -351,14 +351,25 @@ int GameNode::levelsBelow(int limit) const {
     }
 }
 
+namespace {
+// " (script/title.lua:20, in the blueprint dialogs.deep)": where the node
+// being added to parent comes from; empty when no script runs and no
+// blueprint is being made.
+std::string whereNodesComeFrom(const GameNode* parent) {
+    LuaState* state = parent->getLuaState();
+    const utf8string where = placeOfMaking(state ? state->getInterpreter() : nullptr);
+    return where.empty() ? std::string() : " (" + where.bytes() + ")";
+}
+}  // namespace
+
 bool GameNode::fitsBelow(const GameNode* parent, const GameNode* node) {
     if (node->parent_ == parent) return true;
     const int depth = parent->levelsAbove() + 1;
     // No deeper than where it is now: it fits, as it did there.
     if (node->parent_ && node->parent_->levelsAbove() + 1 >= depth) return true;
     if (depth + node->levelsBelow(kMaxDepth - depth) <= kMaxDepth) return true;
-    debugPrintf("%s not added to %s: the node tree would be deeper than %d levels.\n", node->toString().c_str(),
-                parent->toString().c_str(), kMaxDepth);
+    debugPrintf("%s not added to %s%s: the node tree would be deeper than %d levels.\n", node->toString().c_str(),
+                parent->toString().c_str(), whereNodesComeFrom(parent).c_str(), kMaxDepth);
     return false;
 }
 
@@ -609,12 +620,9 @@ void GameNode::makeListedNodes(const LuaVar& table, const LuaVar& list, const ch
         walk.limitReported = false;
     }
     if (!list.isTable()) return;
-    // Named with the script's line that made the node, when a script did.
-    auto setupOf = [this] {
-        LuaState* state = getLuaState();
-        const std::string where = state ? LuaSafe::scriptPosition(state->getInterpreter()) : std::string();
-        return (where.empty() ? where : where + ": ") + "Setup of " + toString().bytes();
-    };
+    // Named by its class and name, with the script's line that made the
+    // node when a script did, and the blueprint being made.
+    auto setupOf = [this, &table] { return describeSetup(table, getLuaTable()).bytes(); };
     if (walk.firstDepth + static_cast<int>(open.size()) >= kMaxDepth) {
         debugPrintf("%s: its %s are left out, the node tree would be deeper than %d levels.\n", setupOf().c_str(), many,
                     kMaxDepth);
@@ -715,6 +723,7 @@ GameNode* childByArgument(GameNode* self, const LuaVar& argument) {
 
 void GameNode::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "GameNode", "LuaObject");
+    addRaisedCallbacks("GameNode", {"onTick"});
     LuaClassBinder<GameNode> binder(state, cls);
     LuaVar ignore = state->getEngineTable().get("errorFunction");
     binder.property("x", &GameNode::getX, &GameNode::setX)

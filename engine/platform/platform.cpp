@@ -5,11 +5,13 @@
 #include "platform/software_device.h"
 #include "platform/window_internal.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <thread>
 #include <unordered_set>
 
@@ -217,6 +219,14 @@ bool shutdown() {
         std::string error;
         written = PresentedPicture::instance().writeScreenshot(state().options.screenshotFile, &error);
         if (!written) std::fprintf(stderr, "kesh-game: screenshot not written: %s\n", error.c_str());
+        // The picture is a PNG whatever the name says: a name of another
+        // kind ("shot.jpg") gives a file that its viewers may refuse.
+        const std::string& file = state().options.screenshotFile;
+        std::string extension = std::filesystem::path(file).extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (written && extension != ".png")
+            std::fprintf(stderr, "kesh-game: the screenshot %s is written as a PNG picture, whatever its name says.\n",
+                         file.c_str());
     }
     state().queue.clear();
     state().threadHandler = nullptr;

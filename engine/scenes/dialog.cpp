@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "graphics/image.h"
@@ -15,6 +16,7 @@
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "window/game_window.h"
+#include "script/lua_class.h"
 
 namespace Kesh {
 
@@ -54,6 +56,21 @@ Dialog::~Dialog() = default;
 
 // --- showing, closing, hiding -------------------------------------------------------
 
+namespace {
+// The dialogs whose "onShow" runs, innermost last.
+std::vector<const Dialog*>& showing() {
+    static std::vector<const Dialog*> dialogs;
+    return dialogs;
+}
+}  // namespace
+
+bool Dialog::isShowingAnother(const utf8string& name, const Dialog* other) {
+    if (name.empty()) return false;
+    for (const Dialog* dialog : showing())
+        if (dialog != other && dialog->getName() == name) return true;
+    return false;
+}
+
 void Dialog::show() {
     if (!componentLayer_->getParent()) addChild(componentLayer_.get());
     LuaVar background = luaMember("__background");
@@ -67,6 +84,10 @@ void Dialog::show() {
     centerOnScreen();
     if (luaMember("centerOnScreen").toBool()) centerScaledOnScreen(getWidth() * scaleX, getHeight() * scaleY);
     setChildrenInputActive(true);
+    showing().push_back(this);
+    struct Done {
+        ~Done() { showing().pop_back(); }
+    } done;
     luaMember("onShow").callMethodIfCallable();
     dialogState_ = DialogState::Open;
     onShow();
@@ -390,6 +411,8 @@ LuaVar Dialog::writeSetup(LuaVar table) {
 
 void Dialog::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Dialog", "Sprite");
+    addRaisedCallbacks("Dialog", {"onShow", "onClose", "onHide", "onMouseMoved", "onMouseLeftDown", "onMouseLeftUp",
+                                  "onMouseRightDown", "onMouseRightUp"});
     iInputListener::registerLua<Dialog>(state, cls);
     LuaClassBinder<Dialog>(state, cls)
         .property("autoEnlarge", "isAutoEnlarge", [](Dialog* self) { return self->isAutoEnlarge(); },

@@ -47,6 +47,10 @@ public:
     // components' input on; "onShow"; Open; onShow; then every node of the
     // subtree, the dialog first, gets its layout.
     virtual void show();
+    // Whether the "onShow" of a dialog of that name, other than the one
+    // given, is running: a dialog of its blueprint opened from there would
+    // open another without end.
+    static bool isShowingAnother(const utf8string& name, const Dialog* other);
     // Closed; components' input off; "onClose"; onClose. A close while
     // one runs (from "onClose" or onClose) does nothing.
     virtual void close();

@@ -9,6 +9,7 @@
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "scenes/scene_manager.h"
+#include "script/lua_class.h"
 
 namespace Kesh {
 
@@ -98,6 +99,16 @@ Dialog* Scene::addDialog(const SmartPtr<Dialog>& dialog) {
     if (isInSubtreeOf(dialog.get())) {
         debugPrintf("%s cannot open %s as its dialog: the dialog holds the scene.\n", toString().c_str(),
                     dialog->toString().c_str());
+        return nullptr;
+    }
+    if (dialog->getDialogState() == DialogState::Created && Dialog::isShowingAnother(dialog->getName(), dialog.get())) {
+        lua_State* L = dialog->getLuaTable().interpreter();
+        const std::string where = L ? LuaSafe::scriptPosition(L) : std::string();
+        const std::string line = (where.empty() ? std::string() : where + ": ") + "the \"onShow\" of the dialog \"" +
+                                 dialog->getName().bytes() +
+                                 "\" opens a new dialog of its own blueprint, which would open another without end; "
+                                 "the new one is not shown.\n";
+        outputDebugTextOnce(line, utf8string(line));
         return nullptr;
     }
     if (!hasDialogObject(dialog.get())) dialogs_.pushBack(dialog);
@@ -218,6 +229,7 @@ std::string scriptPositionNow() {
 
 void Scene::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Dialog>(state, "Scene", "Dialog");
+    addRaisedCallbacks("Scene", {"onActivate", "onDeactivate"});
     LuaClassBinder<Scene>(state, cls)
         .method("createDialog",
                 [](Scene* self, LuaVar value) {

@@ -80,7 +80,19 @@ void SceneManager::bindLuaApi() {
             return;
         }
         Interface* object = value.toCppObject();
-        if (auto* scene = object ? dynamic_cast<Scene*>(object) : nullptr)
+        auto* scene = object ? dynamic_cast<Scene*>(object) : nullptr;
+        if (scene && activating_ && scene != activating_ && scene->getState() == SceneState::New &&
+            scene->getName() == activating_->getName()) {
+            // A scene that, on its activation, goes to a new scene of its
+            // own blueprint would make one scene a frame without end.
+            reportFromScript("Kesh.gotoScene: the scene \"" + scene->getName() +
+                             "\" goes from its own \"onActivate\" to a new scene of its own blueprint, which would "
+                             "do the same again every frame; the new scene is let go of and the scene stays.");
+            scene->setObsolete(true);
+            scene->getModifierRoot()->setObsolete(true);
+            return;
+        }
+        if (scene)
             setNextScene(scene);
         else
             reportFromScript("Kesh.gotoScene: its argument is neither a scene nor a scene's name; nothing changes.");
@@ -231,7 +243,12 @@ void SceneManager::switchScene() {
     setGlobals(target.get());
     if (!finishing && target) target->show();
     if (previousScene_) previousScene_->deactivate();
-    if (target) target->activate();
+    if (target) {
+        Scene* outer = activating_;
+        activating_ = target.get();
+        target->activate();
+        activating_ = outer;
+    }
 }
 
 void SceneManager::finishPreviousScene() {

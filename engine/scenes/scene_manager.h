@@ -94,6 +94,8 @@ private:
     SmartPtr<Scene> previousScene_;
     SmartPtr<Scene> currentScene_;
     SmartPtr<Scene> nextScene_;
+    // The scene whose activation ("onActivate") runs, null when none does.
+    Scene* activating_ = nullptr;
     SmartPtr<GameTree> scenesNode_;
     std::shared_ptr<ModifierRoot> modifierRoot_;
     SmartPtr<SceneTransition> transition_;

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <map>
 #include <string>
 
 #include "core/debug_output.h"
@@ -134,6 +135,36 @@ const char* settingName = nullptr;
 // Whether new fields are looked at for slips (see NewFieldCheckPause).
 bool newFieldsChecked = true;
 
+// The callbacks each class raises, and the keys its setup alone reads, by
+// class name.
+std::map<std::string, std::set<std::string>>& callbacksByClass() {
+    static std::map<std::string, std::set<std::string>> byClass;
+    return byClass;
+}
+std::map<std::string, std::set<std::string>>& setupOnlyByClass() {
+    static std::map<std::string, std::set<std::string>> byClass;
+    return byClass;
+}
+
+// Calls visit with the name of the class in the stack slot and of each of
+// its bases, nearest first; stops where visit answers true.
+template <typename Visit>
+void forEachClassName(lua_State* L, int slot, Visit visit) {
+    LuaStackGuard guard(L);
+    lua_pushvalue(L, slot);
+    const int walked = lua_gettop(L);
+    for (int depth = 0; depth < kMaxClassDepth && lua_istable(L, walked); ++depth) {
+        lua_pushliteral(L, "__name");
+        lua_rawget(L, walked);
+        const bool stop = lua_type(L, -1) == LUA_TSTRING && visit(std::string(lua_tostring(L, -1)));
+        lua_pop(L, 1);
+        if (stop) return;
+        lua_pushliteral(L, "__base");
+        lua_rawget(L, walked);
+        lua_replace(L, walked);
+    }
+}
+
 // The names of the class chain's setters (but those of read-only
 // properties, which do nothing) that key is one slip from; the nearest
 // class's first.
@@ -158,34 +189,80 @@ std::string propertySlippedFrom(lua_State* L, const std::string& key) {
     return std::string();
 }
 
-// A field new to an object, about to be stored raw (key at 2): a name one
-// slip from a property of the object's class (ball.vsible = false, where
-// "visible" was meant) is named, once for each class and name. The names
-// looked at are kept in the closure's own table (upvalue 4), so that a
-// field's next assignments cost one lookup.
+// The callback of the class chain that key is one slip from.
+std::string callbackSlippedFrom(lua_State* L, const std::string& key) {
+    std::string meant;
+    forEachClassName(L, kClassUpvalue, [&](const std::string& name) {
+        auto it = callbacksByClass().find(name);
+        if (it == callbacksByClass().end()) return false;
+        for (const std::string& callback : it->second)
+            if (isSlipOf(key, callback)) {
+                meant = callback;
+                return true;
+            }
+        return false;
+    });
+    return meant;
+}
+
+// Whether the object's own class (not a class derived in a script, whose
+// methods may read the key) reads key from setup tables alone.
+bool isSetupOnlyKey(lua_State* L, const std::string& key) {
+    lua_pushliteral(L, "__name");
+    lua_rawget(L, kClassUpvalue);
+    const std::string className = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    auto it = setupOnlyByClass().find(className);
+    return it != setupOnlyByClass().end() && it->second.count(key);
+}
+
+// A field new to an object, about to be stored raw (key at 2, value at 3):
+// a function under a name one slip from a callback the object's class
+// raises (ok.onClik = function ... end), any other value under a name one
+// slip from a property of the class (ball.vsible = false, where "visible"
+// was meant) or under a key that the class reads from its setup table
+// alone (label.textScale = 60) is named, once for each class and name. The
+// names looked at are kept in the closure's own table (upvalue 4), with a
+// bit for each of the two kinds of value, so that a field's next
+// assignments cost one lookup.
 void checkNewField(lua_State* L) {
-    if (!newFieldsChecked || lua_type(L, 2) != LUA_TSTRING) return;
+    if (!newFieldsChecked || lua_type(L, 2) != LUA_TSTRING || lua_isnil(L, 3)) return;
     size_t length = 0;
     lua_tolstring(L, 2, &length);
-    if (length < 4 || length > kLongestProperty + 1) return;
+    if (length < 3 || length > kLongestProperty + 1) return;
+    const bool function = lua_isfunction(L, 3);
+    const int bit = function ? 2 : 1;
     lua_pushvalue(L, 2);
     lua_rawget(L, kCheckedUpvalue);
-    const bool checked = !lua_isnil(L, -1);
+    const int checked = static_cast<int>(lua_tointeger(L, -1));
     lua_pop(L, 1);
-    if (checked) return;
+    if (checked & bit) return;
     lua_pushvalue(L, 2);
-    lua_pushboolean(L, 1);
+    lua_pushinteger(L, checked | bit);
     lua_rawset(L, kCheckedUpvalue);
     const std::string key = lua_tostring(L, 2);
-    const std::string meant = propertySlippedFrom(L, key);
-    if (meant.empty()) return;
+    std::string meant, what;
+    if (function) {
+        meant = callbackSlippedFrom(L, key);
+        what = "is no callback";
+    } else {
+        meant = propertySlippedFrom(L, key);
+        what = "is no property";
+    }
+    const bool setupOnly = meant.empty() && !function && isSetupOnlyKey(L, key);
+    if (meant.empty() && !setupOnly) return;
     rawGetAt(L, kClassUpvalue, kNamesUpvalueOfNewIndex);
     const std::string className = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "node";
     lua_pop(L, 1);
     const std::string where = LuaSafe::scriptPosition(L);
-    outputDebugText(utf8string((where.empty() ? std::string() : where + ": ") + "\"" + key +
-                               "\" is no property of a \"" + className +
-                               "\": it is kept as a field of the script's own; did you mean \"" + meant + "\"?\n"));
+    std::string text = (where.empty() ? std::string() : where + ": ") + "\"" + key + "\" ";
+    if (setupOnly)
+        text += "is read only from the setup table of a \"" + className +
+                "\": stored on the live object it is kept as a field of the script's own and does nothing.\n";
+    else
+        text += what + " of a \"" + className + "\": it is kept as a field of the script's own" +
+                (function ? " and never called" : "") + "; did you mean \"" + meant + "\"?\n";
+    outputDebugText(utf8string(text));
 }
 
 // "__newindex"(object, key, value): the nearest setter of that name, else
@@ -539,6 +616,26 @@ void installClassModel(lua_State* L) {
 }
 
 unsigned long classModelVersion() { return classModelChanges; }
+
+void addRaisedCallbacks(const char* className, std::initializer_list<const char*> names) {
+    std::set<std::string>& callbacks = callbacksByClass()[className];
+    for (const char* name : names) callbacks.insert(name);
+}
+
+std::set<std::string> raisedCallbacks(lua_State* L, int classIndex) {
+    std::set<std::string> all;
+    forEachClassName(L, classIndex, [&all](const std::string& name) {
+        auto it = callbacksByClass().find(name);
+        if (it != callbacksByClass().end()) all.insert(it->second.begin(), it->second.end());
+        return false;
+    });
+    return all;
+}
+
+void addSetupOnlyKeys(const char* className, std::initializer_list<const char*> keys) {
+    std::set<std::string>& kept = setupOnlyByClass()[className];
+    for (const char* key : keys) kept.insert(key);
+}
 
 NewFieldCheckPause::NewFieldCheckPause() : was_(newFieldsChecked) { newFieldsChecked = false; }
 

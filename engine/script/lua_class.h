@@ -9,6 +9,9 @@
 // script may still wrap or replace them.
 
 #include <deque>
+#include <initializer_list>
+#include <set>
+#include <string>
 
 struct lua_State;
 
@@ -49,6 +52,21 @@ public:
 private:
     bool was_;
 };
+
+// The callbacks that objects of a class raise by name ("onClick", "handleCommand"),
+// kept for the class's name whatever the interpreter. A function stored under
+// a name one slip from one of them, in a setup table or on a live object,
+// is named: it would never be called.
+void addRaisedCallbacks(const char* className, std::initializer_list<const char*> names);
+// The callbacks the class in the stack slot and its bases raise.
+std::set<std::string> raisedCallbacks(lua_State* L, int classIndex);
+
+// The keys that the setup of an object of the class reads from its setup
+// table and that no property of it takes ("textScale" of a "Label"): a
+// value stored under one of them on a live object of that very class (not
+// of a class derived in a script, whose methods may read it) is kept as a
+// field and does nothing, and is named so.
+void addSetupOnlyKeys(const char* className, std::initializer_list<const char*> keys);
 
 // Whether the value at index is the engine's own getClass, which only reads.
 bool isNativeGetClass(lua_State* L, int index);

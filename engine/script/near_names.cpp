@@ -76,7 +76,10 @@ bool isSlipOf(const std::string& key, const std::string& name) {
         while (key[first] == name[first]) ++first;
         size_t last = key.size() - 1;
         while (key[last] == name[last]) --last;
-        if (first == last) return true;  // one letter changed
+        // One letter changed, for one of the same case: "scaled" is a name
+        // of its own beside "scaleY".
+        if (first == last) return std::isupper(static_cast<unsigned char>(key[first])) ==
+                                  std::isupper(static_cast<unsigned char>(name[first]));
         return last == first + 1 && key[first] == name[last] && key[last] == name[first];  // two swapped
     }
     return dropsOneLetter(name, key, true) || dropsOneLetter(key, name, false);

@@ -16,10 +16,11 @@ size_t editDistance(const std::string& a, const std::string& b);
 std::string misspeltKey(const std::string& key, const std::set<std::string>& names);
 
 // Whether key is one slip of the fingers from name: only the letters' case
-// differs, or one letter is changed, dropped, doubled or put in, or two
-// neighbours are swapped; a letter added at either end does not count (a
-// script's "images" or "xscale" is a name of its own). Names of fewer than
-// four letters never count.
+// differs, or one letter is changed (for one of the same case), dropped,
+// doubled or put in, or two neighbours are swapped; a letter added at
+// either end does not count (a script's "images" or "xscale" is a name of
+// its own), nor does a capital changed ("scaled" beside "scaleY"). Names of
+// fewer than four letters never count.
 bool isSlipOf(const std::string& key, const std::string& name);
 
 }  // namespace Kesh

@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include "script/lua_binding.h"
+#include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "script/near_names.h"
@@ -27,14 +28,19 @@ utf8string describeSetup(const LuaVar& setup, const LuaVar& object) {
     if (what.empty()) what = "An object";
     const utf8string name = setup.get("name").toString();
     if (!name.empty()) what += " \"" + name + "\"";
-    utf8string where = setup.interpreter() ? utf8string(LuaSafe::scriptPosition(setup.interpreter())) : utf8string();
+    const utf8string where = placeOfMaking(setup.interpreter());
+    if (!where.empty()) what += " (" + where + ")";
+    return what;
+}
+
+utf8string placeOfMaking(lua_State* L) {
+    utf8string where = L ? utf8string(LuaSafe::scriptPosition(L)) : utf8string();
     // A blueprint that the engine makes itself (the first scene) has no
     // script running: its name says where the mistake is.
     const Application* app = Application::instance;
     const utf8string blueprint = app && app->getObjectFactory() ? app->getObjectFactory()->blueprintBeingMade() : "";
     if (!blueprint.empty()) where += (where.empty() ? "" : ", ") + utf8string("in the blueprint ") + blueprint;
-    if (!where.empty()) what += " (" + where + ")";
-    return what;
+    return where;
 }
 
 utf8string nodeBeingSetUp() {
@@ -66,7 +72,8 @@ void SetupKeyWatch::finish(const LuaVar& object) {
     // their keys. Most keys are read or properties; the names of every
     // property are gathered only when a key is neither.
     std::vector<LuaVar> setters;
-    LuaVar cls = object.getMetatable();
+    const LuaVar objectClass = object.getMetatable();
+    LuaVar cls = objectClass;
     for (int depth = 0; depth < 256 && cls.isTable(); ++depth) {
         LuaVar table = cls.rawGetField("__setters");
         if (table.isTable()) setters.push_back(std::move(table));
@@ -77,27 +84,53 @@ void SetupKeyWatch::finish(const LuaVar& object) {
             if (!table.rawGetField(key.c_str()).isNil()) return true;
         return false;
     };
+    const std::string classOfObject = objectClass.rawGetField("__name").toString().bytes();
+    std::set<std::string> callbacks;
+    bool callbacksKnown = false;
+    // The keys read and the names of every property, gathered only when a
+    // value is neither.
+    std::set<std::string> readOrProperties;
     bool allNames = false;
     static std::set<std::string> named;
     for (auto it = setup_.begin(); !it.atEnd(); ++it) {
-        // A function too: a callback misspelt ("onclick") is never called.
         if (!it.key.isString()) continue;
         const std::string key = it.key.toString().bytes();
-        if (key == "class" || names.count(key) || (!allNames && isProperty(key))) continue;
-        if (!allNames) {
-            for (const LuaVar& table : setters)
-                for (auto name = table.begin(); !name.atEnd(); ++name)
-                    if (name.key.isString()) names.insert(name.key.toString().bytes());
-            allNames = true;
+        if (key == "class" || names.count(key)) continue;
+        std::string meant;
+        if (it.value.isCallable()) {
+            // A function is a callback: one slip from a callback the class
+            // raises, by name now or later ("onClik", "handleComand"), it is
+            // never called. Under any other name it is the script's own.
+            if (!callbacksKnown) {
+                lua_State* L = objectClass.interpreter();
+                if (L && objectClass.isTable()) {
+                    LuaStackGuard guard(L);
+                    objectClass.pushOn(L);
+                    callbacks = raisedCallbacks(L, lua_gettop(L));
+                }
+                callbacksKnown = true;
+            }
+            if (callbacks.count(key)) continue;
+            for (const std::set<std::string>* candidates : {&callbacks, &names})
+                for (const std::string& name : *candidates)
+                    if (meant.empty() && isSlipOf(key, name)) meant = name;
+        } else {
+            if (isProperty(key)) continue;
+            if (!allNames) {
+                readOrProperties = names;
+                for (const LuaVar& table : setters)
+                    for (auto name = table.begin(); !name.atEnd(); ++name)
+                        if (name.key.isString()) readOrProperties.insert(name.key.toString().bytes());
+                allNames = true;
+            }
+            meant = misspeltKey(key, readOrProperties);
+            // A letter put at either end or a capital changed ("images",
+            // "scaled" beside "scaleY") makes a name of the script's own.
+            if (!meant.empty() && !isSlipOf(key, meant) && editDistance(key, meant) < 2) meant.clear();
         }
-        const std::string meant = misspeltKey(key, names);
         if (meant.empty()) continue;
-        // A function under a name of its own may be a callback raised by
-        // name later on ("onTaskFinished" beside a read "onTaskFinish"):
-        // only a slip of the fingers is named there.
-        if (it.value.isCallable() && !isSlipOf(key, meant)) continue;
         utf8string className = setup_.get("class").toString();
-        if (className.empty()) className = object.getMetatable().rawGetField("__name").toString();
+        if (className.empty()) className = utf8string(classOfObject);
         if (!named.insert(className.bytes() + "\n" + key).second) continue;
         outputDebugText(describeSetup(setup_, object) + ": the setup key \"" + utf8string(key) + "\" is not read by its class; did you mean \"" +
                         utf8string(meant) + "\"?\n");

@@ -53,6 +53,11 @@ public:
 // "ok" (script/main.lua:12), Label "title" (in the blueprint scenes.splash).
 utf8string describeSetup(const LuaVar& setup, const LuaVar& object = LuaVar());
 
+// Where a node is being made: the position of the script running on L and
+// the blueprint being made ("script/title.lua:20, in the blueprint
+// dialogs.deep"); empty when neither is.
+utf8string placeOfMaking(lua_State* L);
+
 // The node whose setup table is being applied on this thread (the
 // innermost one), described as describeSetup does; empty when none is. A
 // mistake found while it is set up (a colour that is no colour) is named
@@ -62,9 +67,10 @@ utf8string nodeBeingSetUp();
 // Watches what a class's setup reads from its setup table. At finish, a key
 // of the table that the setup never read and that names no property of the
 // object's class, but is a letter or two from one of those (a misspelt
-// "textScal", or a callback "onclick"), is named on stderr, once for each
-// class and key. Keys far from every one of them are the scripts' own
-// fields, and functions their callbacks: both are left alone.
+// "textScal"), is named on stderr, once for each class and key; so is a
+// function one slip from a key read or a callback that the class raises by
+// name ("onclick", "handleComand"). Keys far from every one of them are the
+// scripts' own fields, and functions their callbacks: both are left alone.
 class SetupKeyWatch {
 public:
     // While a Pause lives, watches made on this thread watch nothing: a

@@ -16,6 +16,7 @@
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "sprites/label.h"
+#include "script/lua_class.h"
 
 namespace Kesh {
 
@@ -179,6 +180,7 @@ std::shared_ptr<Modifier> Label::animate(AnimTree* tree, const LuaVar& a, int du
 
 void Label::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Label", "Sprite");
+    addSetupOnlyKeys("Label", {"textScale", "lineHeight", "maxHeight", "charSpacing", "padStyle", "align", "alignH"});
     LuaClassBinder<Label>(state, cls)
         .property(
             "text", [](Label* self) { return self->getText(); },
@@ -207,6 +209,8 @@ void Label::registerLuaClass(LuaState* state) {
                     if (style >= 0) self->setWrapStyle(style);
                 } else if (const int style = indexOfName(value, {"auto", "word", "truncate"}); style >= 0) {
                     self->setWrapStyle(style);
+                } else if (!value.isNil()) {
+                    reportWrongValue(value, "\"auto\", \"word\" or \"truncate\"", "the wrapping stays as it was");
                 }
             })
         .property(

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "script/lua_class.h"
 #include "graphics/color.h"
 #include "graphics/image.h"
 #include "resources/resource_manager.h"
@@ -52,6 +53,8 @@ std::shared_ptr<Image> imageFromLuaHandle(const LuaVar& value) {
 
 void Sprite::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<GameNode>(state, "Sprite", "GameNode");
+    // A command sent to a sprite that routes its nodes' clicks (a dialog's).
+    addRaisedCallbacks("Sprite", {"handleCommand"});
     registerLuaProperties(cls);
     LuaClassBinder<Sprite> binder(state, cls);
     auto get = [&](const char* name, auto fn) { binder.getter(name, fn); };

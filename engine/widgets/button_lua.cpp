@@ -2,6 +2,7 @@
 // input listener's members, the hit mask's "hitMaskThreshold" and the
 // button's properties; each forwards to the button's own operations.
 
+#include "script/lua_class.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "widgets/button.h"
@@ -10,6 +11,7 @@ namespace Kesh {
 
 void Button::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Button", "Sprite");
+    addRaisedCallbacks("Button", {"onClick", "onMouseOver", "onMouseLeave"});
     iInputListener::registerLua<Button>(state, cls);
     iHitMask::bindLuaApi<Button>(state, cls);
     LuaClassBinder<Button> binder(state, cls);

@@ -2,6 +2,7 @@
 // with the input listener's members. The field has no members of its own:
 // scripts set it up by its setup table and read its text from its label.
 
+#include "script/lua_class.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "widgets/input_label.h"
@@ -10,6 +11,7 @@ namespace Kesh {
 
 void InputLabel::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "InputLabel", "Sprite");
+    addRaisedCallbacks("InputLabel", {"textChanged", "onReturn", "onEscape", "onTab", "onRefused"});
     iInputListener::registerLua<InputLabel>(state, cls);
 }
 

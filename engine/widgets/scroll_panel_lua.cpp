@@ -2,6 +2,7 @@
 // with the input listener's members, its bars, clipping and scrolling
 // settings; each forwards to the panel's own operations.
 
+#include "script/lua_class.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "widgets/scroll_panel.h"
@@ -11,6 +12,7 @@ namespace Kesh {
 
 void ScrollPanel::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "ScrollPanel", "Sprite");
+    addRaisedCallbacks("ScrollPanel", {"valueChanged"});
     iInputListener::registerLua<ScrollPanel>(state, cls);
     LuaClassBinder<ScrollPanel> binder(state, cls);
 

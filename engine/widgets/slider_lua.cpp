@@ -2,6 +2,7 @@
 // input listener's members, its buttons, range, value and track; each
 // forwards to the slider's own operations.
 
+#include "script/lua_class.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "widgets/slider.h"
@@ -28,6 +29,7 @@ LuaVar tableOf(const GameNode* node) { return node ? node->getLuaTable() : LuaVa
 
 void Slider::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Slider", "Sprite");
+    addRaisedCallbacks("Slider", {"valueChanged"});
     iInputListener::registerLua<Slider>(state, cls);
     LuaClassBinder<Slider> binder(state, cls);
     binder

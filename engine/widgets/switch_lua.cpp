@@ -2,6 +2,7 @@
 // checked state, group and extra sprite; each forwards to the switch's own
 // operations.
 
+#include "script/lua_class.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "widgets/switch.h"
@@ -10,6 +11,7 @@ namespace Kesh {
 
 void Switch::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Button>(state, "Switch", "Button");
+    addRaisedCallbacks("Switch", {"checkedChanged"});
     LuaClassBinder<Switch> binder(state, cls);
     binder
         .property(

@@ -14,6 +14,7 @@
 #include "application/engine_application.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/lua_class.h"
 #include "script/lua_object.h"
 #include "script/lua_state.h"
 #include "script/object_factory.h"
@@ -92,6 +93,7 @@ public:
     static void registerLuaClass(Kesh::LuaState* state) {
         Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<TestNode>(state, "TestSprite", "TestNode");
         Kesh::LuaClassBinder<TestSprite>(state, cls).property("scale", &TestSprite::getScale, &TestSprite::setScale);
+        Kesh::addRaisedCallbacks("TestSprite", {"onScaled"});
     }
 
     float scale = 1.0f;

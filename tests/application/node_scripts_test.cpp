@@ -131,6 +131,53 @@ TEST_F(NodeScripts, AFieldOneSlipFromAPropertyIsNamedOncePerClass) {
     EXPECT_EQ(runLua("return tostring(b.vsible) .. ',' .. tostring(b.visible)"), "false,true") << "a field, as before";
 }
 
+// A function one slip from a callback the class raises, stored on a live
+// node, is never called: named once, with the script's line. A key read
+// from setup tables alone, stored on a live node, does nothing: named too.
+TEST_F(NodeScripts, ALiveNodesMisspeltCallbackAndSetupOnlyKeyAreNamed) {
+    runLua("s = gameTree:newChild({ class = 'Sprite', name = 's' })\nl = gameTree:newChild({ class = 'Label' })");
+    Platform::clearDebugOutputRecord();
+    runLua("s.handleComand = function() end\ns.handleComand = function() end\n"
+           "l.textScale = 60\nb.onTik = function() end\nl.textScale = 50");
+    const std::vector<std::string>& said = Platform::debugOutputRecord();
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_NE(said[0].find(":1: \"handleComand\" is no callback of a \"Sprite\": it is kept as a field of the "
+                           "script's own and never called; did you mean \"handleCommand\"?\n"),
+              std::string::npos)
+        << said[0];
+    EXPECT_NE(said[1].find(":3: \"textScale\" is read only from the setup table of a \"Label\": stored "
+                           "on the live object it is kept as a field of the script's own and does nothing.\n"),
+              std::string::npos)
+        << said[1];
+    EXPECT_NE(said[2].find(":4: \"onTik\" is no callback of a \"GameNode\""), std::string::npos) << said[2];
+}
+
+// Names a script plausibly gives fields of its own, in a setup table and on
+// a live node of a sprite and of a button, as values and as functions: none
+// is taken for a slip.
+TEST_F(NodeScripts, TheScriptsOwnFieldsStaySilent) {
+    const char* const names[] = {
+        "score", "speed", "speedX", "speedY", "velocity", "vx", "vy", "dx", "dy", "lives", "health", "level",
+        "state", "mode", "kind", "type", "index", "count", "total", "points", "bonus", "timer", "elapsed", "delay",
+        "duration", "startX", "startY", "targetX", "targetY", "homeX", "homeY", "baseX", "baseY", "scaled",
+        "scales", "images", "frames", "sounds", "labels", "colors", "items", "cards", "parts", "data", "info",
+        "owner", "player", "enemy", "friend", "group", "team", "slot", "row", "column", "col", "cell", "grid",
+        "path", "route", "steps", "angle2", "spin", "turning", "direction", "facing", "moving", "jumping", "active",
+        "selected", "chosen", "hidden", "shown", "locked", "done", "finished", "ready", "enabled2", "visits",
+        "clicks", "hits2", "misses", "combo", "best", "record", "highScore", "onJump", "onDone", "onHit", "update",
+        "reset", "restart", "jump", "move", "show", "hide", "open", "close2", "handle", "callback", "command"};
+    Platform::clearDebugOutputRecord();
+    for (const char* cls : {"Sprite", "Button"})
+        for (const char* name : names)
+            for (const char* value : {"1", "function() end"}) {
+                const std::string field = std::string(name) + " = " + value;
+                runLua(std::string("local s = gameTree:newChild({ class = '") + cls + "', " + field + " })\ns." + field);
+            }
+    std::string said;
+    for (const std::string& line : Platform::debugOutputRecord()) said += line;
+    EXPECT_EQ(said, "");
+}
+
 TEST_F(NodeScripts, SetupLeavesOutTablesThatHoldThemselvesAndStopsAtTheDepthLimit) {
     struct Case {
         const char* build;  // a chunk that returns the setup table

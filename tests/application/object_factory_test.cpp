@@ -194,8 +194,9 @@ TEST_F(ObjectFactoryTest, FromTableNeedsAStringClass) {
 }
 
 // A setup key that the class neither reads nor has a property of is named
-// when it is a letter or two from one it has (a function too), once for
-// each class and key; the script's own fields and callbacks are left alone.
+// when it is a letter or two from one it has (a function when it is one
+// slip from a callback the class raises), once for each class and key; the
+// script's own fields and callbacks are left alone.
 TEST_F(ObjectFactoryTest, MisspeltSetupKeysAreNamedOnce) {
     struct Case {
         const char* setup;
@@ -212,13 +213,16 @@ TEST_F(ObjectFactoryTest, MisspeltSetupKeysAreNamedOnce) {
         {"{ class = 'TestSprite', speed = 1, xx = 1, points = { 1 } }", ""},  // the script's own fields
         {"{ class = 'TestSprite', scale = 2, x = 1 }", ""},                  // properties
         {"{ class = 'TestSprite', onDone = function() end }", ""},           // a callback of the script's own
-        // A function too: a misspelt callback is never called.
-        // A function under a longer name is an actor's callback raised by
-        // name later ("onTaskFinished" beside "onTaskFinish"): quiet.
-        {"{ class = 'TestSprite', scaled = function() end }", ""},
-        {"{ class = 'TestSprite', scael = function() end }",
-         "TestSprite ([string \"Run From String\"]:1): the setup key \"scael\" is not read by its class; did you "
-         "mean \"scale\"?\n"},
+        // A letter put at the end or a capital changed: a name of its own.
+        {"{ class = 'TestSprite', scaled = 2, Xx = 1 }", ""},
+        // A function is a callback: one slip from a callback the class
+        // raises (later, by name) it is never called. Near a property, or
+        // under a longer name ("onTaskFinished" beside "onTaskFinish"), it
+        // is the script's own.
+        {"{ class = 'TestSprite', scael = function() end, onScaledTwice = function() end }", ""},
+        {"{ class = 'TestSprite', onScaeld = function() end }",
+         "TestSprite ([string \"Run From String\"]:1): the setup key \"onScaeld\" is not read by its class; did you "
+         "mean \"onScaled\"?\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);

@@ -472,6 +472,119 @@ TEST(GameFolderEndToEnd, TheLastSilentMistakesAreNamedOnce) {
     }
 }
 
+// The slips a game maker's fingers make, each the whole of stderr, once,
+// with the script's file and line (or the blueprint's name where the
+// engine makes it), the game going on: a callback misspelt on a live node
+// or in a setup table, whether the class reads it at setup or raises it
+// later by name; a misspelt key of an application-script entry; a key
+// that only a setup table gives, stored on a live node; a wrong word or
+// type for a label's wrapping and a colour; a blueprint among its own
+// components; a scene that goes, from its own activation, to a new scene
+// of its blueprint, and a dialog that opens a new dialog of its blueprint
+// from its own "onShow".
+TEST(GameFolderEndToEnd, SlipsOfTheFingersAreNamedOnce) {
+    struct Case {
+        const char* example;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* err;  // the whole of stderr, or its first line when the slip has knock-on ones
+        bool knockOn = false;
+        const char* everyLine = "";  // in each line of stderr
+    };
+    const std::string deepChain =
+        "local deep = { class = \"Dialog\" }\n"
+        "for i = 1, 5000 do deep = { class = \"Dialog\", components = { deep } } end\n"
+        "dialogs.deep = deep\n"
+        "scenes.splash.onActivate = function(self) self:createDialog(\"deep\") end\n"
+        "scenes.splash.handleCommand =";
+    const std::string loopingDialog =
+        "onActivate = function(self) self:openDialog(self:createDialog(\"loop\")) end }\n"
+        "dialogs.loop = { class = \"Dialog\",\n"
+        "    onShow = function(self) scene:openDialog(scene:createDialog(\"loop\")) end }";
+    const Case cases[] = {
+        {"widgets", "script/buttons.lua", "ok.onClick =", "ok.onClik =",
+         "script/buttons.lua:7: \"onClik\" is no callback of a \"Button\": it is kept as a field of the script's own "
+         "and never called; did you mean \"onClick\"?\n"},
+        {"widgets", "script/switches.lua", "option.checkedChanged =", "option.checkedChangd =",
+         "script/switches.lua:6: \"checkedChangd\" is no callback of a \"Switch\": it is kept as a field of the "
+         "script's own and never called; did you mean \"checkedChanged\"?\n"},
+        {"widgets", "script/sliders.lua", "volume.valueChanged =", "volume.valueChangd =",
+         "script/sliders.lua:5: \"valueChangd\" is no callback of a \"Slider\": it is kept as a field of the "
+         "script's own and never called; did you mean \"valueChanged\"?\n"},
+        {"widgets", "script/fields.lua", "field.onReturn =", "field.onRetrun =",
+         "script/fields.lua:8: \"onRetrun\" is no callback of a \"InputLabel\": it is kept as a field of the "
+         "script's own and never called; did you mean \"onReturn\"?\n"},
+        {"widgets", "script/dialogs.lua", "dialog.handleCommand =", "dialog.handleComand =",
+         "script/dialogs.lua:21: \"handleComand\" is no callback of a \"Dialog\": it is kept as a field of the "
+         "script's own and never called; did you mean \"handleCommand\"?\n"},
+        {"widgets", "script/buttons.lua", "flash = true,", "flash = true, onMouseOvr = function() end,",
+         "Button \"ok\" (script/buttons.lua:3): the setup key \"onMouseOvr\" is not read by its class; did you mean "
+         "\"onMouseOver\"?\n"},
+        {"widgets", "script/dialogs.lua", "autoCenter = true,", "autoCenter = true, onMouseLeftdown = function() end,",
+         "Dialog \"panel\" (script/dialogs.lua:10): the setup key \"onMouseLeftdown\" is not read by its class; did "
+         "you mean \"onMouseLeftDown\"?\n"},
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =", "scenes.splash.handleComand =",
+         "Scene (in the blueprint scenes.splash): the setup key \"handleComand\" is not read by its class; did you "
+         "mean \"handleCommand\"?\n"},
+        {"widgets", "script/Application.lua", "file = \"resources.lua\"", "fille = \"resources.lua\"",
+         "script/Application.lua: the \"ResourceManager\" entry reads no \"fille\"; did you mean \"file\"?\n",
+         true},  // and then the resources it has no list of
+        {"widgets", "script/Application.lua", "width = 640", "widht = 640",
+         "script/Application.lua: the \"GameWindow\" entry reads no \"widht\"; did you mean \"width\"?\n"},
+        {"widgets", "script/text.lua", "anchor = \"top\" })",
+         "anchor = \"top\" })\ngameTree:addChild({ class = \"Label\", font = \"pixel:ui\", text = \"A\" }).textScale = 60",
+         "script/text.lua:7: \"textScale\" is read only from the setup table of a \"Label\": stored on the live "
+         "object it is kept as a field of the script's own and does nothing.\n"},
+        {"widgets", "script/text.lua", "textScale = 28,", "textScale = 28, wrapStyle = \"words\",",
+         "Label \"title\" (script/text.lua:5): the property \"wrapStyle\" was given the string \"words\" where it "
+         "takes \"auto\", \"word\" or \"truncate\"; the wrapping stays as it was.\n"},
+        {"widgets", "script/text.lua", "textScale = 28,", "textScale = 28, color = true,",
+         "Label \"title\" (script/text.lua:5): the property \"color\" was given true where it takes a table {r, g, "
+         "b}, a number 0xAARRGGBB or a colour's name; the colour stays as it was.\n"},
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =",
+         "scenes.splash.components[4] = scenes.splash\nscenes.splash.handleCommand =",
+         "Scene (in the blueprint scenes.splash): a component table that is the setup table of the node or of an "
+         "ancestor is left out.\n"},
+        // A chain of blueprints deeper than the node tree may be.
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =", deepChain.c_str(),
+         "Dialog (script/title.lua:17, in the blueprint dialogs.deep): its components are left out, the node tree "
+         "would be deeper than 1000 levels.\n",
+         true, "(script/title.lua:17, in the blueprint dialogs.deep)"},
+        {"scenes", "script/title.lua", "onActivate = function(self) print(\"title shown\") end }",
+         "onActivate = function(self) Kesh.gotoScene(Kesh.createScene(\"splash\")) end }",
+         "script/title.lua:11: Kesh.gotoScene: the scene \"splash\" goes from its own \"onActivate\" to a new scene "
+         "of its own blueprint, which would do the same again every frame; the new scene is let go of and the scene "
+         "stays.\n"},
+        {"scenes", "script/title.lua", "onActivate = function(self) print(\"title shown\") end }",
+         loopingDialog.c_str(),
+         "script/title.lua:13: the \"onShow\" of the dialog \"loop\" opens a new dialog of its own blueprint, which "
+         "would open another without end; the new one is not shown.\n"},
+    };
+    // The cases run side by side.
+    std::vector<std::future<KeshTest::RunResult>> runs;
+    for (const Case& c : cases)
+        runs.push_back(std::async(std::launch::async, [c] {
+            KeshTest::TempDir dir;
+            const std::string game = copyExample(dir, c.example);
+            replaceIn(game + "/" + c.file, c.from, c.to);
+            return runGame(game, "30");
+        }));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].to);
+        const KeshTest::RunResult r = runs[i].get();
+        EXPECT_EQ(r.exitCode, 0);
+        for (size_t at = 0, end; (end = r.err.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_NE(r.err.substr(at, end - at).find(cases[i].everyLine), std::string::npos) << r.err;
+        if (cases[i].knockOn) {
+            EXPECT_EQ(r.err.rfind(cases[i].err, 0), 0u) << r.err;
+            EXPECT_EQ(count(r.err, cases[i].err), 1u);
+        } else {
+            EXPECT_EQ(r.err, cases[i].err);
+        }
+    }
+}
+
 // A volume of 0 that a run without the default volumes saved stays once the
 // application script sets them: every later run says so, with how to undo
 // it, until the file holds another volume; the way it gives keeps the
@@ -521,8 +634,9 @@ TEST(GameFolderEndToEnd, ASavedSilenceOutlastsTheDefaultVolumesAndEachRunSaysSo)
 }
 
 // The command line of a new game maker: a game folder named as an argument
-// (the game runs the folder it is started in) is no option, and a
-// screenshot that cannot be written fails the run.
+// (the game runs the folder it is started in) is no option, a screenshot
+// that cannot be written fails the run, and one whose name is not a PNG's
+// is named.
 TEST(GameFolderEndToEnd, AStrayArgumentAndAScreenshotNotWrittenFailTheRun) {
     KeshTest::TempDir dir;
     const std::string game = copyExample(dir);
@@ -537,6 +651,12 @@ TEST(GameFolderEndToEnd, AStrayArgumentAndAScreenshotNotWrittenFailTheRun) {
     r = runGame(game, "5", dir.path() + "/no/such/folder/shot.png");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(count(r.err, "kesh-game: screenshot not written: "), 1u) << r.err;
+    // A name of another kind of picture: a PNG all the same, and a word.
+    const std::string jpg = dir.path() + "/shot.jpg";
+    r = runGame(game, "5", jpg);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "kesh-game: the screenshot " + jpg + " is written as a PNG picture, whatever its name says.\n");
+    EXPECT_EQ(KeshTest::readRgbPng(jpg).width, 640u);
 }
 
 // A game folder whose application script is missing (misnamed) is named

@@ -120,7 +120,11 @@ TEST(HostileScriptsEndToEnd, EachIsNamedOnceAndTheDayGoesOn) {
         const HostileRun run = runs[i].get();
         SCOPED_TRACE(std::string(c.what) + "\n" + run.err);
         EXPECT_EQ(run.exitCode, 0);
-        const std::string where = "script/levels/clinic_1.lua:" + std::to_string(run.firstLine + c.line - 1) + ": ";
+        // "FILE:LINE: ...", or a node's setup named as "Dialog (FILE:LINE, in
+        // the blueprint dialogs.loop): ...".
+        const std::string line = "script/levels/clinic_1.lua:" + std::to_string(run.firstLine + c.line - 1);
+        const bool ofSetup = timesIn(run.err, line + ": ") == 0;
+        const std::string where = line + (ofSetup ? ", in the blueprint " : ": ");
         EXPECT_EQ(timesIn(run.err, where), 1u) << where;
         EXPECT_EQ(timesIn(run.err, c.said), 1u);
         const size_t at = run.err.find(where);

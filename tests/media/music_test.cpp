@@ -4,6 +4,8 @@
 // thread.
 
 #include <atomic>
+#include <filesystem>
+#include <utility>
 #include <thread>
 
 #include "core/file_stream.h"
@@ -203,11 +205,16 @@ TEST_F(MusicTest, ASecondCrossfadeEndsTheFirstAtOnce) {
 }
 
 // A music file that is there but does not decode (a song of 0 bytes, a
-// file damaged as fuzzing found) is named once with why; the music stays
-// silent and whatever played goes on being asked for without harm.
+// file damaged as fuzzing found) is named once with why, by its path inside
+// the current folder (the game folder) as the other resources are, or its
+// full path outside it; the music stays silent and whatever played goes on
+// being asked for without harm.
 TEST_F(MusicTest, MusicThatDoesNotDecodeIsNamedOnceAndStaysSilent) {
     const std::string damaged = KeshTest::sourceDir() + "/tests/audio/data/ogg-negative-page.ogg";
-    for (const std::string& path : {dir.write("song.ogg", ""), damaged}) {
+    const std::string empty = dir.write("song.ogg", "");
+    const std::string inside = std::filesystem::path(empty).lexically_relative(std::filesystem::current_path()).string();
+    ASSERT_EQ(inside.rfind("..", 0), std::string::npos) << "the test's folder lies in the current one";
+    for (const auto& [path, name] : {std::pair{empty, inside}, std::pair{damaged, damaged}}) {
         SCOPED_TRACE(path);
         Platform::clearDebugOutputRecord();
         auto song = std::make_shared<StreamingAudio>();
@@ -220,7 +227,7 @@ TEST_F(MusicTest, MusicThatDoesNotDecodeIsNamedOnceAndStaysSilent) {
         EXPECT_FALSE(song->stream);
         std::string said;
         for (const auto& line : Platform::debugOutputRecord()) said += line;
-        const std::string named = "Error: the music " + path + " does not play (";
+        const std::string named = "Error: the music " + name + " does not play (";
         ASSERT_EQ(said.rfind(named, 0), 0u) << said;
         EXPECT_EQ(said.find(named, 1), std::string::npos) << "once: " << said;
         EXPECT_NE(said.find("; it stays silent.\n"), std::string::npos) << said;

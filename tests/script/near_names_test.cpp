@@ -1,6 +1,7 @@
 // What a misspelt name most likely meant: the setup keys' rule (an edit or
 // two) and the stricter one for fields assigned on live nodes (one slip of
-// the fingers, a letter added at either end not counting).
+// the fingers, a letter added at either end or a capital changed not
+// counting).
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,10 @@ TEST(NearNames, ASlipIsOneLetterChangedDroppedPutInOrSwappedOrTheCase) {
         {"visxyle", "visible", false},   // two neighbours changed, not swapped
         {"vsiible", "visible", true},    // the first two swapped
         {"onclick", "onClick", true},
+        {"scaled", "scaleY", false},     // a capital changed: a name of its own
+        {"scaleZ", "scaleY", true},      // a capital for a capital
+        {"handleComand", "handleCommand", true},
+        {"onMouseLeftdown", "onMouseLeftDown", true},
     };
     for (const Case& c : cases) EXPECT_EQ(isSlipOf(c.key, c.name), c.slip) << c.key << " / " << c.name;
 }

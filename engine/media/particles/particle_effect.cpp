@@ -11,6 +11,7 @@
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "resources/resource_manager.h"
+#include "script/lua_class.h"
 
 namespace Kesh {
 
@@ -261,6 +262,7 @@ void ParticleEffect::setup(const LuaVar& setupTable) {
 
 void ParticleEffect::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "ParticleEffect", "Sprite");
+    addRaisedCallbacks("ParticleEffect", {"onFinished"});
     LuaClassBinder<ParticleEffect>(state, cls)
         .property("emitterEnabled", &ParticleEffect::getEmitterEnabled, &ParticleEffect::setEmitterEnabled)
         .property("removeWhenFinished", &ParticleEffect::getRemoveWhenFinished,

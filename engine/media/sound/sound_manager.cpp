@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "script/application.h"
 #include "window/game_window.h"
@@ -22,6 +24,17 @@ constexpr int MsgActivation = 518;
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 SoundKit& kit() { return SoundKit::instance(); }
+
+// A file's path as the game folder (the current folder) names it, as the
+// other resources are named; a file outside it keeps its full path.
+utf8string pathInGameFolder(const utf8string& path) {
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error) return path;
+    const std::filesystem::path inside = std::filesystem::path(path.bytes()).lexically_relative(here);
+    if (inside.empty() || *inside.begin() == "..") return path;
+    return utf8string(inside.generic_string());
+}
 
 }  // namespace
 
@@ -217,7 +230,7 @@ bool SoundManager::startStream(const MusicSlot& old, const MusicSlot& slot) {
         slot->stream = kit().streamOpen(slot->file->getPath().c_str(), SoundKit::MusicMode, slot.get(), &error);
         if (!slot->stream) {
             // Named once a run: the music is asked for again and again.
-            const utf8string path = slot->file->getPath();
+            const utf8string path = pathInGameFolder(slot->file->getPath());
             outputDebugTextOnce("music " + path.bytes(),
                                 "Error: the music " + path + " does not play (" + utf8string(error) + "); it stays silent.\n");
             return false;

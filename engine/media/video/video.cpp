@@ -8,6 +8,7 @@
 #include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/lua_class.h"
 
 namespace Kesh {
 
@@ -26,6 +27,7 @@ void Video::setCustomStreamName(const utf8string& name) {
 
 void Video::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Video", "Sprite");
+    addRaisedCallbacks("Video", {"onEndReached"});
     LuaClassBinder<Video>(state, cls)
         .readOnly("playing", "isPlaying", &Video::isPlaying)
         .property("paused", "isPaused", &Video::isPaused, "setPaused",
