@@ -60,13 +60,14 @@ struct DataOptions {
 // The engine's demonstration, which only the tests run (tests/demo): its
 // scripts (script/scene.lua, title.lua, scenes.lua, sounds.lua,
 // particles.lua, text_input.lua, threshold.lua, figures.lua, swipe.lua),
-// its images, music stream and video, and its resource list, whose entries
-// join the copy's list of the project's sounds (resources/sounds.lua).
+// its images, chime, music stream and video, and its resource list, whose
+// entries join the copy's list of the project's sounds
+// (resources/sounds.lua).
 inline void addDemo(const std::string& data) {
     namespace fs = std::filesystem;
     const std::string demo = KeshTest::sourceDir() + "/tests/demo";
     fs::copy(demo + "/script", data + "/script", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* folder : {"/images", "/music", "/video"})
+    for (const char* folder : {"/images", "/sound", "/music", "/video"})
         fs::copy(demo + folder, data + folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::string entries = KeshTest::readFile(demo + "/resources/demo.lua");
     const size_t open = entries.find("resourceList = {\n");
@@ -110,7 +111,10 @@ inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& 
 }
 
 // A fixture for features of the shift scene that the game's own shifts do
-// not use (a copy of the project's data, not the game): its application
+// not use (a copy of the project's data, not the game, with the tests' own
+// rooms of tests/e2e/rooms in its script/rooms: story.lua, a room whose
+// level opens with a story, and ward_visitor.lua, a visitor the ward's
+// shifts do not have): its application
 // script runs only the rooms' floors and the shift scene's blueprint
 // (script/room_floor.lua, script/game_scene.lua), the
 // given room scripts in order and then the test's own lines (go.lua); the
@@ -123,6 +127,8 @@ inline std::string shiftSceneFixture(const KeshTest::TempDir& dir, const std::ve
     scripts.insert(scripts.end(), rooms.begin(), rooms.end());
     scripts.push_back("script/go.lua");
     const std::string data = projectData(dir, {.scripts = scripts, .width = width, .height = height});
+    std::filesystem::copy(KeshTest::sourceDir() + "/tests/e2e/rooms", data + "/script/rooms",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     KeshTest::writeFile(data + "/script/go.lua", R"(
         scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
         dialogs.yes_no = { class = "YesNoDialog", components = { { class = "Button", name = "button_yes" } },
