@@ -465,31 +465,6 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
 inline const std::string kIntoTheFirstShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
 constexpr int kFirstShiftsFirstFrame = 260;
 
-// A level's patients as the game's loader schedules them at medium: each
-// one's time from the shift's start in ms and her kind. It reads the
-// schedule of every level that ShiftSchedulesTest keeps true to what the
-// loader makes (tests/game/app/shift_schedules.txt), so a day's plan
-// follows the level the game plays, not its script's wording.
-inline std::vector<std::pair<int, std::string>> scheduledPatients(const std::string& level) {
-    const std::string schedules = KeshTest::readFile(KeshTest::sourceDir() + "/tests/game/app/shift_schedules.txt");
-    const size_t from = schedules.find("== " + level + " in ");
-    EXPECT_NE(from, std::string::npos) << level << " has no schedule";
-    std::vector<std::pair<int, std::string>> patients;
-    if (from == std::string::npos) return patients;
-    // The medium triggers: the level's first list, one a line "  N @MS {...}".
-    const size_t end = schedules.find("\nvalues:", from);
-    for (size_t line = schedules.find("\n  ", from); line < end; line = schedules.find("\n  ", line + 1)) {
-        const std::string trigger = schedules.substr(line + 1, schedules.find('\n', line + 1) - line - 1);
-        const size_t time = trigger.find(" @"), kind = trigger.find("kind=\"");
-        if (trigger.find("trigger=\"patient\"") == std::string::npos || time == std::string::npos ||
-            kind == std::string::npos)
-            continue;
-        const size_t name = kind + 6;
-        patients.emplace_back(std::atoi(trigger.c_str() + time + 2), trigger.substr(name, trigger.find('"', name) - name));
-    }
-    return patients;
-}
-
 // The saved profiles' text at an episode's start (KeshProfiles), moved on
 // to a day of it: that day open and selected.
 inline std::string episodeProfileAt(int episode, int shift) {
