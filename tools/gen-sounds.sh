@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 BIN=${1:-build/bin}
 DATA=${2:-data}
 DEMO=${3:-tests/demo}
-mkdir -p "$DATA/sound" "$DATA/music" "$DATA/video" "$DEMO/music" "$DEMO/video"
+mkdir -p "$DATA/sound" "$DATA/music" "$DATA/video" "$DEMO/sound" "$DEMO/music" "$DEMO/video"
 # Each tone's arguments go to a jobs file, one a line and a blank line
 # after them, that one kesh-tone writes at the end: the encoder starts once
 # for all the short sounds.
@@ -22,8 +22,9 @@ trap 'rm -f "$JOBS"' EXIT
 tone() {
     printf '%s\n' "$@" "" >>"$JOBS"
 }
-# A two-note chime followed by a rest, so that it can be looped.
-tone "$DATA/sound/chime.mp3" --amplitude 0.4 1318.5:120 1568:220 0:1160
+# The demonstration's chime: two notes followed by a rest, so that it can
+# be looped.
+tone "$DEMO/sound/chime.mp3" --amplitude 0.4 1318.5:120 1568:220 0:1160
 # The demonstration's stream: eight seconds of a slow melody over C, F, G
 # and C.
 tone "$DEMO/music/theme.ogg" --channels 2 --amplitude 0.3 \

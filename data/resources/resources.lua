@@ -2,7 +2,7 @@
 resourceList = {
     builtForWidth = 1024,
     builtForHeight = 768,
-    ["fonts/pixel.lua"] = { class = "Font", id = "pixel", sections = "demo|ui" },
+    ["fonts/pixel.lua"] = { class = "Font", id = "pixel", sections = "ui" },
     -- The carousel's arrows (the map's pages).
     ["images/swipe_left.png"] = { class = "Image", id = "arrow_left", sections = "swipe" },
     ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },

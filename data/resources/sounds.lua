@@ -1,10 +1,9 @@
--- The project's resources: a chime, the sounds of the game's events (each its own), the music streams and the
+-- The project's resources: the sounds of the game's events (each its own), the music streams and the
 -- jukebox's songs (all made by tools/gen-sounds.sh) and the particle library (made by pyro-make).
 resourceList = {
-    chime = { class = "Sound", id = "chime", file = "sound/chime.mp3", sections = "sounds" },
     -- The splash's theme.
     MUSIC_theme = { class = "Stream", id = "MUSIC_theme", file = "music/splash_theme.ogg", sections = "music" },
-    effects = { class = "Pyro", id = "effects", file = "particles/effects.pyro", sections = "demo|particles" },
+    effects = { class = "Pyro", id = "effects", file = "particles/effects.pyro", sections = "particles" },
     -- The level's first pause and its last release.
     pause = { class = "Sound", id = "pause", file = "sound/pause.mp3", sections = "sound" },
     unpause = { class = "Sound", id = "unpause", file = "sound/unpause.mp3", sections = "sound" },

@@ -119,7 +119,15 @@ void Hints::registerLuaClass(Kesh::LuaState* state) {
                     if (Player* player = getCurrentPlayer()) player->addSuccessfulSequence(id);
                 })
         .method("placeArrow", &Hints::placeArrow)
-        .method("removeArrow", &Hints::removeArrow);
+        .method("removeArrow", &Hints::removeArrow)
+        .getter("shownArrow", [](Hints* hints) { return hints->shownArrow(); });
+}
+
+Kesh::utf8string Hints::shownArrow() const {
+    const ArrowPtr& arrow = currentArrow_;
+    if (!arrow || !arrow->arrowSprite) return Kesh::utf8string();
+    const Kesh::SmartPtr<Kesh::GameNode> target = arrow->attachedTo.lock();
+    return arrow->arrowId + "@" + (target ? target->getName() : Kesh::utf8string());
 }
 
 // --- arrows and dialogs ---------------------------------------------------------------------------

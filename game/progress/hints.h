@@ -147,6 +147,9 @@ public:
     const Kesh::KeshVector<ArrowPtr>& getArrows() const { return arrows_; }
     const Kesh::KeshVector<DialogPtr>& getDialogs() const { return dialogs_; }
     const ArrowPtr& getCurrentArrow() const { return currentArrow_; }
+    // The arrow shown, "ID@TARGET" (its id and the name of the node it
+    // hangs at); empty while none shows. The Lua property "shownArrow".
+    Kesh::utf8string shownArrow() const;
     int getDefaultWaitDuration() const { return defaultWaitDuration_; }
     void setDefaultWaitDuration(int ms) { defaultWaitDuration_ = ms; }
 

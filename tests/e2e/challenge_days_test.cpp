@@ -43,10 +43,9 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 using KeshTest::RgbPicture;
 
-// The data's colours (tools/gen-resource-data.py): the icons' discs (day
-// 3's star on red, day 6's two patients on purple, the check mark's green,
-// the lost icon's red).
-constexpr Rgb kStarIcon{220, 40, 40}, kPatientsIcon{120, 60, 170}, kCheckMark{60, 180, 80}, kLost{210, 50, 50};
+// The data's colours (tools/gen-resource-data.py): the days' icons' discs
+// (day 3's star on red, day 6's two patients on purple).
+constexpr Rgb kStarIcon{220, 40, 40}, kPatientsIcon{120, 60, 170};
 
 // The drawer's icon, where it stands while the drawer is open.
 long iconPixels(const RgbPicture& picture, Rgb colour) {
@@ -54,11 +53,14 @@ long iconPixels(const RgbPicture& picture, Rgb colour) {
 }
 
 // The state read in the watched frames: whether the challenge bar's drawer
-// is open, the result's dialog open (levelDone) and, while it shows, its
-// REPLAY (shown only for a day lost), the shift's closing notice
-// (shift_close), and whether the score has reached the star.
+// is open and the name of the icon it was last given (empty for the day's
+// own picture, then the check mark's or the lost icon's), the result's
+// dialog open (levelDone) and, while it shows, its REPLAY (shown only for a
+// day lost), the shift's closing notice (shift_close), and whether the
+// score has reached the star.
 const std::vector<std::pair<std::string, std::string>> kDayState = {
     {"drawer", "node('challenge_bar').isOpen"},
+    {"icon", "node('challenge_bar').iconName"},
     {"dialogs", "dialogs()"},
     {"replay", "shown('replay')"},
     {"stars", "stars()"}};
@@ -106,7 +108,7 @@ TEST(ChallengeDaysEndToEnd, DayThreeIsWonByItsStar) {
     play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(28, kCouchX, kCouchY) +
                  clickAt(90, kDeskX, kDeskY) + clickAt(120, kSecondChairX, kChairY) + clickAt(122, kXrayX, kXrayY) +
                  clickAt(140, kXrayX, kXrayY) + clickAt(190, kDeskX, kDeskY);
-    play.shots = {kOpen, kFirstPaid, kSecondPaid};
+    play.shots = {kOpen};
     play.frames = kSecondPaid;
     watchTheDay(dir, play, {kOpen, kFirstPaid, kSecondPaid});
     const KeshE2E::GameRun run = playTheDay(dir, "day3", 512, 280, play);
@@ -118,11 +120,11 @@ TEST(ChallengeDaysEndToEnd, DayThreeIsWonByItsStar) {
 
     EXPECT_EQ(seen.text(kFirstPaid, "drawer"), "false") << "one patient paid, short of the star";
     EXPECT_EQ(seen.number(kFirstPaid, "stars"), 0);
-    EXPECT_EQ(iconPixels(run.shots.at(kFirstPaid), kCheckMark), 0);
+    EXPECT_EQ(seen.text(kFirstPaid, "icon"), "") << "the day's own icon";
 
     EXPECT_EQ(seen.text(kSecondPaid, "drawer"), "true") << "the star earned";
     EXPECT_EQ(seen.number(kSecondPaid, "stars"), 1) << "its one star";
-    EXPECT_GT(iconPixels(run.shots.at(kSecondPaid), kCheckMark), 300);
+    EXPECT_EQ(seen.text(kSecondPaid, "icon"), "challenge_checkmark:game") << "the challenge met";
 }
 
 // The bar's star lit.
@@ -174,19 +176,19 @@ TEST(ChallengeDaysEndToEnd, DaySixIsLostByTreatingOnePatientTwiceInARowAndTheShi
     KeshE2E::Play play;
     play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kXrayX, kXrayY) + clickAt(45, kXrayX, kXrayY) +
                  clickAt(97, kXrayX, kXrayY) + clickAt(99, kCouchX, kCouchY) + clickAt(101, kCouchX, kCouchY);
-    play.shots = {kOpen, kFirstStep, kLostAt};
+    play.shots = {kOpen};
     play.frames = kOver;
-    watchTheDay(dir, play, {kOpen, kLostAt, kJustBefore, kOver});
+    watchTheDay(dir, play, {kOpen, kFirstStep, kLostAt, kJustBefore, kOver});
     const KeshE2E::GameRun run = playTheDay(dir, "day6", 212, 430, play);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& open = run.shots.at(kOpen);
     ASSERT_EQ(open.width, 1024u);
     EXPECT_EQ(seen.text(kOpen, "drawer"), "true");
     EXPECT_GT(iconPixels(open, kPatientsIcon), 600) << "the day's icon";
-    EXPECT_EQ(iconPixels(run.shots.at(kFirstStep), kLost), 0) << "one step: nothing lost";
+    EXPECT_EQ(seen.text(kFirstStep, "icon"), "") << "one step: nothing lost";
 
     EXPECT_EQ(seen.text(kLostAt, "drawer"), "true");
-    EXPECT_GT(iconPixels(run.shots.at(kLostAt), kLost), 600) << "the lost icon";
+    EXPECT_EQ(seen.text(kLostAt, "icon"), "challenge_lost:game") << "the lost icon";
     EXPECT_EQ(seen.text(kJustBefore, "dialogs"), "") << "the shift still runs";
     EXPECT_EQ(seen.text(kOver, "dialogs"), "levelDone") << "three seconds on: the result";
     EXPECT_EQ(seen.text(kOver, "replay"), "true") << "the day lost";

@@ -60,13 +60,14 @@ struct DataOptions {
 // The engine's demonstration, which only the tests run (tests/demo): its
 // scripts (script/scene.lua, title.lua, scenes.lua, sounds.lua,
 // particles.lua, text_input.lua, threshold.lua, figures.lua, swipe.lua),
-// its images, music stream and video, and its resource list, whose entries
-// join the copy's list of the project's sounds (resources/sounds.lua).
+// its images, chime, music stream and video, and its resource list, whose
+// entries join the copy's list of the project's sounds
+// (resources/sounds.lua).
 inline void addDemo(const std::string& data) {
     namespace fs = std::filesystem;
     const std::string demo = KeshTest::sourceDir() + "/tests/demo";
     fs::copy(demo + "/script", data + "/script", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* folder : {"/images", "/music", "/video"})
+    for (const char* folder : {"/images", "/sound", "/music", "/video"})
         fs::copy(demo + folder, data + folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::string entries = KeshTest::readFile(demo + "/resources/demo.lua");
     const size_t open = entries.find("resourceList = {\n");
@@ -110,7 +111,10 @@ inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& 
 }
 
 // A fixture for features of the shift scene that the game's own shifts do
-// not use (a copy of the project's data, not the game): its application
+// not use (a copy of the project's data, not the game, with the tests' own
+// rooms of tests/e2e/rooms in its script/rooms: story.lua, a room whose
+// level opens with a story, and ward_visitor.lua, a visitor the ward's
+// shifts do not have): its application
 // script runs only the rooms' floors and the shift scene's blueprint
 // (script/room_floor.lua, script/game_scene.lua), the
 // given room scripts in order and then the test's own lines (go.lua); the
@@ -123,6 +127,8 @@ inline std::string shiftSceneFixture(const KeshTest::TempDir& dir, const std::ve
     scripts.insert(scripts.end(), rooms.begin(), rooms.end());
     scripts.push_back("script/go.lua");
     const std::string data = projectData(dir, {.scripts = scripts, .width = width, .height = height});
+    std::filesystem::copy(KeshTest::sourceDir() + "/tests/e2e/rooms", data + "/script/rooms",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     KeshTest::writeFile(data + "/script/go.lua", R"(
         scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
         dialogs.yes_no = { class = "YesNoDialog", components = { { class = "Button", name = "button_yes" } },
@@ -458,31 +464,6 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
 // kFirstShiftsFirstFrame.
 inline const std::string kIntoTheFirstShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
 constexpr int kFirstShiftsFirstFrame = 260;
-
-// A level's patients as the game's loader schedules them at medium: each
-// one's time from the shift's start in ms and her kind. It reads the
-// schedule of every level that ShiftSchedulesTest keeps true to what the
-// loader makes (tests/game/app/shift_schedules.txt), so a day's plan
-// follows the level the game plays, not its script's wording.
-inline std::vector<std::pair<int, std::string>> scheduledPatients(const std::string& level) {
-    const std::string schedules = KeshTest::readFile(KeshTest::sourceDir() + "/tests/game/app/shift_schedules.txt");
-    const size_t from = schedules.find("== " + level + " in ");
-    EXPECT_NE(from, std::string::npos) << level << " has no schedule";
-    std::vector<std::pair<int, std::string>> patients;
-    if (from == std::string::npos) return patients;
-    // The medium triggers: the level's first list, one a line "  N @MS {...}".
-    const size_t end = schedules.find("\nvalues:", from);
-    for (size_t line = schedules.find("\n  ", from); line < end; line = schedules.find("\n  ", line + 1)) {
-        const std::string trigger = schedules.substr(line + 1, schedules.find('\n', line + 1) - line - 1);
-        const size_t time = trigger.find(" @"), kind = trigger.find("kind=\"");
-        if (trigger.find("trigger=\"patient\"") == std::string::npos || time == std::string::npos ||
-            kind == std::string::npos)
-            continue;
-        const size_t name = kind + 6;
-        patients.emplace_back(std::atoi(trigger.c_str() + time + 2), trigger.substr(name, trigger.find('"', name) - name));
-    }
-    return patients;
-}
 
 // The saved profiles' text at an episode's start (KeshProfiles), moved on
 // to a day of it: that day open and selected.

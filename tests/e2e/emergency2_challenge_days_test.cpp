@@ -133,9 +133,6 @@ const Loss kLosses[] = {
     {14, "emergency2_c5", {{36, kSeat1, kStretcher}, {40, kNowhere, kStretcher}}, 262, 300},
 };
 
-// The lost icon's red.
-constexpr Rgb kLost{210, 50, 50};
-
 class Emergency2ChallengeDayLost : public testing::TestWithParam<Loss> {};
 
 TEST_P(Emergency2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
@@ -146,7 +143,7 @@ TEST_P(Emergency2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     play.stepMs = 100;
     play.input = kIntoTheDay + playedSteps(loss.steps);
     const int open = kIntoTheShift + kOpen, lost = kIntoTheShift + loss.lost, result = kIntoTheShift + loss.result;
-    play.shots = {open, lost};
+    play.shots = {open};
     play.frames = result + 1;
     KeshE2E::observe(dir, play, {.frames = {open, lost}, .values = KeshE2E::kShiftState});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, loss.level + "-lost", play);
@@ -154,7 +151,7 @@ TEST_P(Emergency2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     ASSERT_EQ(run.shots.at(open).width, 1024u);
     EXPECT_EQ(seen.text(open, "scene") + "|" + seen.text(open, "dialogs"), "game|") << "the shift still runs";
     EXPECT_EQ(seen.text(lost, "drawer"), "true");
-    EXPECT_GT(drawerPixels(run.shots.at(lost), kLost), 600) << "the lost icon";
+    EXPECT_EQ(seen.text(lost, "challengeIcon"), KeshE2E::kChallengeLost) << "the lost icon";
     KeshSaved::expectChallengeLost(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), 6, loss.shift, 7);
 }
 

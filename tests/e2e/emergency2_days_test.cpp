@@ -121,13 +121,13 @@ TEST(Emergency2Opening, TheStoryTellsWhatComesThenTheFirstShiftShowsItsIcons) {
     play.frames = begun + 10;
     std::vector<std::pair<std::string, std::string>> values = KeshE2E::kShiftState;
     values.push_back({"hud", "hudTexts()"});
+    values.push_back({"line", KeshE2E::textShown("EP6_START_LINE")});
     KeshE2E::observe(dir, play, {.frames = play.shots, .values = values});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency2_1", play);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& told = run.shots.at(story);
     ASSERT_EQ(told.width, 1024u);
-    EXPECT_GT(findColour(KeshTest::partOf(told, 132, 180, 760, 100), Rgb{255, 255, 255}, 8).count, 2000)
-        << "the story's line";
+    EXPECT_EQ(seen.text(story, "line"), "true") << "the story's line";
     EXPECT_EQ(seen.text(story, "hud"), "") << "no head-up display in the story";
 
     EXPECT_EQ(seen.text(begun, "hud"), "DAY|51|SCORE|0|40|55|70|MENU|NO DRESSING TWICE IN A ROW")

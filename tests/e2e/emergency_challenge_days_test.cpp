@@ -127,9 +127,6 @@ struct Loss {
 };
 void PrintTo(const Loss& l, std::ostream* os) { *os << l.level << " lost"; }
 
-// The data's colour of the lost icon.
-constexpr Rgb kLost{210, 50, 50};
-
 const Loss kLosses[] = {
     // Three splints fetched at once: the last one empties the cabinet.
     {8, "emergency_c3", {{20, kNowhere, kSplints}, {22, kNowhere, kSplints}, {24, kNowhere, kSplints}}, 30, 70},
@@ -149,14 +146,13 @@ TEST_P(EmergencyChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     play.input += playedSteps(loss.steps);
     const int result = kIntoTheShift + loss.result;
     play.input += "frame " + std::to_string(result + 10) + " key return\n";
-    play.shots = {kIntoTheShift + loss.lost};
     play.frames = result + 70;
-    KeshE2E::observe(dir, play, {.frames = play.shots, .values = KeshE2E::kShiftState});
+    KeshE2E::observe(dir, play, {.frames = {kIntoTheShift + loss.lost}, .values = KeshE2E::kShiftState});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, loss.level + "-lost", play);
-    const RgbPicture& lost = run.shots.at(kIntoTheShift + loss.lost);
-    ASSERT_EQ(lost.width, 1024u);
+    ASSERT_EQ(run.picture.width, 1024u);
     EXPECT_TRUE(KeshE2E::drawerOpen(run, kIntoTheShift + loss.lost));
-    EXPECT_GT(drawerPixels(lost, kLost), 600) << "the lost icon";
+    EXPECT_EQ(KeshE2E::observed(run).text(kIntoTheShift + loss.lost, "challengeIcon"), KeshE2E::kChallengeLost)
+        << "the lost icon";
     KeshSaved::expectChallengeLost(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), 5, loss.shift, 7);
 }
 

@@ -111,8 +111,6 @@ inline std::string wind(int frame) {
     return lines + onCircle(frame + 9, -370) + at(frame + 10, "lbuttonup", kCircleX - 27, kCircleY - kRadius);
 }
 
-// The data's colours (tools/gen-resource-data.py): the check mark's green.
-constexpr Rgb kCheckMark{60, 180, 80};
 // The pixels of the colour on the challenge bar's drawer, where the day's
 // icon shows.
 inline long drawerPixels(const RgbPicture& picture, Rgb colour) {
@@ -157,6 +155,7 @@ inline KeshE2E::Play shiftPlay(const Shift& s, const std::string& more = "") {
     play.input += "frame " + std::to_string(result) + " key return\n";
     play.frames = result + 60;
     if (s.open) play.shots = {kIntoTheShift + s.open};
+    // (read by the observer, which watches the frames of the shots)
     if (s.done) play.shots.push_back(kIntoTheShift + s.done);
     // The longer days (from a minute of the shift on) on a loaded machine.
     if (s.frames > 600) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
@@ -185,9 +184,9 @@ inline std::string playAndWin(int episode, const Shift& s, const std::string& mo
         EXPECT_TRUE(KeshE2E::drawerOpen(run, kIntoTheShift + s.open));
         EXPECT_GT(drawerPixels(open, s.icon), 600) << "the day's icon";
         if (s.done) {
-            const RgbPicture& done = run.shots.at(kIntoTheShift + s.done);
             EXPECT_TRUE(KeshE2E::drawerOpen(run, kIntoTheShift + s.done));
-            EXPECT_GT(drawerPixels(done, kCheckMark), 300) << "the challenge done";
+            EXPECT_EQ(KeshE2E::observed(run).text(kIntoTheShift + s.done, "challengeIcon"), KeshE2E::kChallengeMet)
+                << "the challenge done";
         }
     }
 

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
@@ -129,63 +128,5 @@ INSTANTIATE_TEST_SUITE_P(EpisodeDaysEndToEnd, GameShift, testing::ValuesIn(shift
                              return "episode" + std::to_string(info.param.episode) + "_shift" +
                                     std::to_string(info.param.shift);
                          });
-
-// Every day of episode 1 has its star scores, and the three stars of a
-// story day are within reach: each star takes more than the one before,
-// and the third no more than ten points a patient of the day (a patient
-// pays her nine hearts at the most, and a combo now and then). The scores
-// as the application script leaves them, printed by a fixture's script;
-// the patients counted in the day's schedule (the clinic's story days
-// 1, 2, 4, ..., the challenge days 3, 6, 9, 12 and 14 with their own).
-TEST(EpisodeDaysEndToEnd, EveryDayHasStarScoresItsPatientsCanEarn) {
-    KeshTest::TempDir dir;
-    const std::string data =
-        KeshE2E::projectData(dir, {.scripts = {"script/star_scores.lua", "script/print_stars.lua"}});
-    KeshTest::writeFile(data + "/script/print_stars.lua", R"(
-        for day = 1, 15 do
-            local s = starScores[1][day] or {}
-            print(string.format("day %d: %s %s %s", day, tostring(s.target), tostring(s.expert), tostring(s.mega)))
-        end
-    )");
-    const KeshTest::RunResult r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "2"},
-                                                       data, {}, KeshE2E::kHangGuardSeconds);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const int storyDays[] = {1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9, 0, 10};
-    for (int day = 1, challenge = 0; day <= 15; ++day) {
-        SCOPED_TRACE("day " + std::to_string(day));
-        const std::string prefix = "day " + std::to_string(day) + ": ";
-        const size_t at = r.out.find(prefix);
-        ASSERT_NE(at, std::string::npos) << r.out;
-        int target = 0, expert = 0, mega = 0;
-        if (std::sscanf(r.out.c_str() + at + prefix.size(), "%d %d %d", &target, &expert, &mega) != 3) {
-            ADD_FAILURE() << "no star scores: " << r.out.substr(at, r.out.find('\n', at) - at);
-            continue;
-        }
-        EXPECT_GT(target, 0);
-        // Day 4 is the visit to the ward, whose own script brings its
-        // patients; a challenge day has only its first star.
-        const int story = storyDays[day - 1];
-        if (story == 3) continue;
-        const std::string level = story ? "clinic_" + std::to_string(story) : "clinic_c" + std::to_string(++challenge);
-        // The day's patients as the game's loader schedules them (the
-        // schedule of every level that ShiftSchedulesTest keeps true).
-        const std::string schedules = KeshTest::readFile(KeshTest::sourceDir() + "/tests/game/app/shift_schedules.txt");
-        const size_t from = schedules.find("== " + level + " in ");
-        ASSERT_NE(from, std::string::npos) << level;
-        const size_t to = schedules.find("\n== ", from + 1);
-        const std::string schedule = schedules.substr(from, to == std::string::npos ? std::string::npos : to - from);
-        int patients = 0;
-        for (size_t p = schedule.find("trigger=\"patient\""); p != std::string::npos;
-             p = schedule.find("trigger=\"patient\"", p + 1))
-            ++patients;
-        if (!story) {
-            EXPECT_LE(target, 10 * patients) << level;
-            continue;
-        }
-        EXPECT_LT(target, expert);
-        EXPECT_LT(expert, mega);
-        EXPECT_LE(mega, 10 * patients) << level << " brings " << patients << " patients";
-    }
-}
 
 }  // namespace EpisodeDays

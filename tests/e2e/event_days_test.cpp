@@ -29,10 +29,9 @@ using KeshTest::Rgb;
 using KeshTest::RgbPicture;
 
 // The data's colours (tools/art.py, tools/gen-resource-data.py): the
-// teddy's fur, the magnifying glass's glass, the mouse's grey, the
-// challenge ring's fill and the check mark's disc.
-constexpr Rgb kTeddy{175, 115, 55}, kGlass{200, 235, 250}, kMouse{150, 150, 160}, kFill{80, 210, 90},
-    kCheckMark{60, 180, 80};
+// teddy's fur, the magnifying glass's glass, the mouse's grey and the
+// challenge ring's fill.
+constexpr Rgb kTeddy{175, 115, 55}, kGlass{200, 235, 250}, kMouse{150, 150, 160}, kFill{80, 210, 90};
 
 // The saved player has days 1 to 13 behind her and day 14 open; the
 // overlay's PLAY, the day's button on the map and Return into the shift
@@ -47,11 +46,6 @@ KeshE2E::GameRun playDayFourteen(const KeshTest::TempDir& dir, KeshE2E::Play pla
     KeshE2E::writeSavedProfile(dir, kFourteenDaysOpen);
     play.stepMs = 100;
     return KeshE2E::playAlongTheWayIn(dir, "day14", play, kIntoDayFourteen, kDaysFirstFrame);
-}
-
-// The drawer's icon, where it stands while the drawer is open.
-long iconPixels(const RgbPicture& picture, Rgb colour) {
-    return findColour(partOf(picture, 575, 25, 60, 60), colour, 12).count;
 }
 
 // The teddies on the screen (each 40 x 40 from its top left corner), the
@@ -77,6 +71,7 @@ TEST(EventDaysEndToEnd, DayFourteenIsWonByFindingTheThreeTeddies) {
     // its challenge completed.
     KeshE2E::Watch watch{.frames = {kBefore, kFirstFound, kAllFound},
                          .values = {{"drawer", "node('challenge_bar').isOpen"},
+                                    {"icon", "node('challenge_bar').iconName"},
                                     {"completed", "event.completed == true"}},
                          .offset = kOffset};
     for (int n = 0; n < 3; ++n) watch.values.push_back({teddy(n), "shown('" + teddy(n) + "')"});
@@ -107,7 +102,7 @@ TEST(EventDaysEndToEnd, DayFourteenIsWonByFindingTheThreeTeddies) {
     EXPECT_GT(findColour(all, kFill, 12).count, fillAfterOne);
     EXPECT_EQ(seen.text(kAllFound, "completed"), "true") << "the challenge completed";
     EXPECT_EQ(seen.text(kAllFound, "drawer"), "true");
-    EXPECT_GT(iconPixels(all, kCheckMark), 300) << "its check mark";
+    EXPECT_EQ(seen.text(kAllFound, "icon"), KeshE2E::kChallengeMet) << "its check mark";
 }
 
 // The profile of a player who has won the first four days, whom the map
@@ -131,7 +126,7 @@ TEST(EventDaysEndToEnd, DayFiveIsWonByCatchingTheMouse) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
     play.input = clickAt(8, kMouseX + 24, kMouseY + 16);
-    play.shots = {kShown, kCaught};
+    play.shots = {kShown};
     play.frames = kCaught;
     KeshE2E::writeSavedProfile(dir, kAfterFourDays);
     play.stepMs = 100;
@@ -141,7 +136,8 @@ TEST(EventDaysEndToEnd, DayFiveIsWonByCatchingTheMouse) {
                      {.frames = {kShown, kCaught},
                       .values = {{"mouse", "shown('mouse')"},
                                  {"caught", "level().foundMouse == true"},
-                                 {"drawer", "node('challenge_bar').isOpen"}},
+                                 {"drawer", "node('challenge_bar').isOpen"},
+                                 {"icon", "node('challenge_bar').iconName"}},
                       .offset = KeshE2E::shiftOffset(kFifthDaysFirstFrame, 100)});
     const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(dir, "day5", play, kIntoTheFifthDay, kFifthDaysFirstFrame);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
@@ -150,11 +146,10 @@ TEST(EventDaysEndToEnd, DayFiveIsWonByCatchingTheMouse) {
     EXPECT_EQ(seen.text(kShown, "mouse"), "true") << "shown at the start";
     EXPECT_EQ(seen.text(kShown, "caught"), "false");
     EXPECT_GT(findColour(partOf(shown, kMouseX, kMouseY, 48, 28), kMouse, 8).count, 300) << "where it is clicked";
-    const RgbPicture& caught = run.shots.at(kCaught);
     EXPECT_EQ(seen.text(kCaught, "mouse"), "false");
     EXPECT_EQ(seen.text(kCaught, "caught"), "true") << "caught";
     EXPECT_EQ(seen.text(kCaught, "drawer"), "true");
-    EXPECT_GT(iconPixels(caught, kCheckMark), 300) << "the challenge completed";
+    EXPECT_EQ(seen.text(kCaught, "icon"), KeshE2E::kChallengeMet) << "the challenge completed";
 }
 
 }  // namespace EventDays

@@ -53,8 +53,9 @@ void saveSettingsWithoutHints(const KeshTest::TempDir& dir) {
     KeshTest::writeFile(folder + "/registry.lua", text);
 }
 
-// The shift played, the scene and the first patient ("cold") read in the
-// frames of the pictures.
+// The shift played, the scene, the first patient ("cold") and the hint
+// arrow shown ("ID@TARGET", the node it hangs at; empty when none shows)
+// read in the frames of the pictures.
 KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir) {
     KeshE2E::Play play;
     play.stepMs = 100;
@@ -63,7 +64,9 @@ KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir) {
                  KeshE2E::clickAt(kHeroineCalled, kCouchX, 300);
     play.shots.assign(std::begin(kShots), std::end(kShots));
     const KeshE2E::Watch watch{.frames = play.shots,
-                               .values = {{"scene", "scene()"}, {"cold", "patient('patient1')"}},
+                               .values = {{"scene", "scene()"},
+                                          {"cold", "patient('patient1')"},
+                                          {"arrow", "hints and hints.shownArrow or ''"}},
                                .offset = KeshE2E::shiftOffset(KeshE2E::kFirstShiftsFirstFrame, play.stepMs)};
     KeshE2E::observe(dir, play, watch);
     return KeshE2E::playTheFirstShift(dir, "hints", play);
@@ -73,6 +76,16 @@ TEST(HintArrowsEndToEnd, TheFirstPatientThenTheCouchUntilTheHeroineIsCalledThere
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run = playTheClinic(dir);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    // The node the arrow shown hangs at.
+    auto pointedAt = [&seen](int frame) {
+        const std::string arrow = seen.text(frame, "arrow");
+        return arrow.substr(arrow.find('@') + 1);
+    };
+    EXPECT_EQ(pointedAt(kWalkingIn), "patient1");
+    EXPECT_EQ(pointedAt(kSeated), "patient1");
+    EXPECT_EQ(pointedAt(kCouchPointedAt), "couch");
+    EXPECT_EQ(pointedAt(kWaitingThere), "couch");
 
     // One arrow at a time: its yellow no larger than one arrow (42 pixels).
     for (int frame : {kWalkingIn, kSeated, kCouchPointedAt, kWaitingThere}) {
@@ -113,10 +126,10 @@ TEST(HintArrowsEndToEnd, TheFirstPatientThenTheCouchUntilTheHeroineIsCalledThere
     {
         SCOPED_TRACE("still the couch while she lies there and waits for the heroine");
         besideTheCouch(kWaitingThere);
-        EXPECT_EQ(KeshE2E::observed(run).text(kWaitingThere, "cold").rfind("patient1:waiting in station:", 0), 0u)
+        EXPECT_EQ(seen.text(kWaitingThere, "cold").rfind("patient1:waiting in station:", 0), 0u)
             << "she lies on the couch";
     }
-    EXPECT_EQ(findColour(shot(kAfterTheCall), kArrow, 2).count, 0) << "the heroine called: no arrow";
+    EXPECT_EQ(seen.text(kAfterTheCall, "arrow"), "") << "the heroine called: no arrow";
 }
 
 TEST(HintArrowsEndToEnd, NoneShowsWithTheHintsSwitchedOffInTheSettings) {
@@ -128,7 +141,7 @@ TEST(HintArrowsEndToEnd, NoneShowsWithTheHintsSwitchedOffInTheSettings) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         EXPECT_EQ(seen.text(frame, "scene"), "game") << "the shift runs";
         EXPECT_NE(seen.text(frame, "cold"), "") << "its first patient there";
-        EXPECT_EQ(findColour(run.shots.at(frame), kArrow, 2).count, 0) << "no arrow";
+        EXPECT_EQ(seen.text(frame, "arrow"), "") << "no arrow";
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -731,14 +732,78 @@ inline Observed observed(const std::string& out) {
 inline Observed observed(const GameRun& run) { return observed(run.result.out); }
 
 // The values that tell where a shift stands: the scene shown, its open
-// dialogs ("result" once the day is over) and whether the challenge's
-// drawer is open.
+// dialogs ("result" once the day is over), whether the challenge's drawer
+// is open and the icon the drawer was last given by name (empty while it
+// shows the day's own picture).
 inline const std::vector<std::pair<std::string, std::string>> kShiftState = {
-    {"scene", "scene()"}, {"dialogs", "dialogs()"}, {"drawer", "tostring(challengeBar.isOpen)"}};
+    {"scene", "scene()"},
+    {"dialogs", "dialogs()"},
+    {"drawer", "tostring(challengeBar.isOpen)"},
+    {"challengeIcon", "challengeBar.iconName"}};
 
 // Whether the challenge's drawer was open in the frame, in a run watched
 // with the "drawer" of kShiftState.
 inline bool drawerOpen(const GameRun& run, int frame) { return observed(run).text(frame, "drawer") == "true"; }
+
+// The drawer's icons once the challenge is met and once it is lost (the
+// "challengeIcon" of kShiftState).
+inline const std::string kChallengeMet = "challenge_checkmark:game", kChallengeLost = "challenge_lost:game";
+
+// An expression of whether the game's text of that id (texts[id], the
+// line a story tells, say) shows in the tree (shownTexts()): "true" or
+// "false".
+inline std::string textShown(const std::string& textId) {
+    return "string.find(shownTexts(), texts." + textId + ", 1, true) ~= nil";
+}
+
+// The picture of the day's diamond (a challenge day's) or of a story day's
+// challenge reward on the result ("levelDone"): its frame, 1 once lit for a
+// challenge met, 0 unlit ("nil" without a result).
+inline const std::pair<std::string, std::string> kResultDiamond = {
+    "diamond", "(function() local d = node('levelDone') local c = d and d:getChild('challenge') "
+               "return c and c.frame end)()"};
+
+// A day's patients as the game schedules them: each one's time from the
+// shift's start in ms and her kind. The game plays the episode's day from
+// the saved profile at the episode's start moved on to that day (the
+// title's PLAY, Return for the day's level start and Return into the
+// shift, frames of 100 ms) and the observer reads the patients' triggers of
+// the level the shift scene made (its "triggers") once the shift runs, so
+// that a day's plan follows the level the game plays, not its script's
+// wording. Read once a day in a test process.
+inline std::vector<std::pair<int, std::string>> scheduledPatients(int episode, int shift) {
+    static std::map<std::pair<int, int>, std::vector<std::pair<int, std::string>>> read;
+    if (const auto known = read.find({episode, shift}); known != read.end()) return known->second;
+    KeshTest::TempDir dir;
+    writeSavedPlayers(dir, episodeProfileAt(episode, shift));
+    Play play;
+    play.stepMs = 100;
+    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+    constexpr int kInTheShift = 320;
+    play.frames = kInTheShift;
+    // Each patient's trigger "MS:KIND" of the shift's level (the game's
+    // global "level", which the observer's own level() hides), the
+    // triggers' delays summed from the shift's start.
+    const char* const patients =
+        "(function() local out, t = {}, 0 for _, trigger in ipairs(_G.level.triggers) do "
+        "t = t + (tonumber(trigger.delay) or 0) if trigger.trigger == 'patient' then "
+        "out[#out + 1] = t .. ':' .. tostring(trigger.kind) end end return table.concat(out, ' ') end)()";
+    observe(dir, play, {.frames = {kInTheShift}, .values = {{"scene", "scene()"}, {"patients", patients}}});
+    const GameRun run = playTheData(dir, "schedule", play);
+    const Observed seen = observed(run);
+    EXPECT_EQ(seen.text(kInTheShift, "scene"), "game")
+        << "episode " << episode << ", shift " << shift << ": no shift to read its patients from\n" << run.result.err;
+    EXPECT_EQ(seen.text(kInTheShift, "patients").rfind("error: ", 0), std::string::npos)
+        << seen.text(kInTheShift, "patients");
+    std::vector<std::pair<int, std::string>> scheduled;
+    std::istringstream entries(seen.text(kInTheShift, "patients"));
+    for (std::string entry; entries >> entry;) {
+        const size_t colon = entry.find(':');
+        if (colon != std::string::npos) scheduled.emplace_back(std::atoi(entry.c_str()), entry.substr(colon + 1));
+    }
+    EXPECT_FALSE(scheduled.empty()) << "episode " << episode << ", shift " << shift << " schedules no patient";
+    return read[{episode, shift}] = scheduled;
+}
 
 // The offset of frames counted from a shift's first frame, for the way in
 // of playAlongTheWayIn (firstFrame in frames of 50 ms) at frames of stepMs.

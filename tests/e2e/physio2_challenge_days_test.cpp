@@ -49,16 +49,9 @@ struct Step {
     Place from, place;
 };
 
-// The data's colours (tools/gen-resource-data.py): the check mark's green,
-// the lost icon's red, the drawer, the banner of a lost day's result (which
-// is not up while the shift runs), and the diamond the result shows for a challenge met.
-constexpr Rgb kCheckMark{60, 180, 80}, kLost{210, 50, 50}, kDiamond{90, 160, 225};
-
+// The drawer's icon, where it stands while the drawer is open.
 long iconPixels(const RgbPicture& picture, Rgb colour) {
     return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
-}
-long diamondPixels(const RgbPicture& picture) {
-    return findColour(KeshTest::partOf(picture, 480, 540, 60, 60), kDiamond, 3).count;
 }
 // Whether the result names the challenge missed ("CHALLENGE MISSED: ...")
 // among the texts shown in that frame.
@@ -68,10 +61,11 @@ bool namesTheChallengeMissed(const KeshE2E::Observed& seen, int frame) {
 
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
-// The shift's state, and the texts shown.
+// The shift's state, the texts shown and the result's diamond.
 const std::vector<std::pair<std::string, std::string>> kStateAndTexts = [] {
     auto values = KeshE2E::kShiftState;
     values.push_back({"texts", "shownTexts()"});
+    values.push_back(KeshE2E::kResultDiamond);
     return values;
 }();
 const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
@@ -213,12 +207,10 @@ TEST_P(Physio2ChallengeDay, IsWonWithItsChallengeDone) {
     EXPECT_EQ(seen.text(kOpen, "drawer"), "true");
     EXPECT_GT(iconPixels(open, day.icon), 600) << "the day's icon";
     if (day.done) {
-        const RgbPicture& done = run.shots.at(day.done);
         EXPECT_EQ(seen.text(day.done, "drawer"), "true");
-        EXPECT_GT(iconPixels(done, kCheckMark), 300) << "the challenge met";
+        EXPECT_EQ(seen.text(day.done, "challengeIcon"), KeshE2E::kChallengeMet) << "the challenge met";
     }
-    const RgbPicture& result = run.shots.at(day.result);
-    EXPECT_GT(diamondPixels(result), 200) << "the day's diamond on the result";
+    EXPECT_EQ(seen.text(day.result, "diamond"), "1") << "the day's diamond lit on the result";
     EXPECT_FALSE(namesTheChallengeMissed(seen, day.result)) << seen.text(day.result, "texts");
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_TRUE(KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 4, day.shift).challengeDone)
@@ -264,10 +256,10 @@ TEST_P(Physio2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     EXPECT_EQ(seen.text(kOpen, "scene") + "|" + seen.text(kOpen, "dialogs"), "game|") << "the shift still runs";
     if (loss.lost) {
         EXPECT_EQ(seen.text(loss.lost, "drawer"), "true");
-        EXPECT_GT(iconPixels(run.shots.at(loss.lost), kLost), 600) << "the lost icon";
+        EXPECT_EQ(seen.text(loss.lost, "challengeIcon"), KeshE2E::kChallengeLost) << "the lost icon";
     }
-    const RgbPicture& result = run.shots.at(loss.result);
-    EXPECT_EQ(diamondPixels(result), 0) << "no diamond";
+    EXPECT_EQ(seen.text(loss.result, "dialogs"), "levelDone") << "the result";
+    EXPECT_EQ(seen.text(loss.result, "diamond"), "0") << "no diamond lit";
     EXPECT_TRUE(namesTheChallengeMissed(seen, loss.result)) << seen.text(loss.result, "texts");
     KeshSaved::expectChallengeLost(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), 4, loss.shift,
                                    diamonds(KeshE2E::episodeProfileAt(4, loss.shift)));

@@ -79,7 +79,9 @@ int openingStoryFrames(int episode, int shift) { return episode == 4 && shift ==
 // left to the input; answers the profile saved. The run keeps what the
 // game printed: in those frames and the last (counted from the shift's
 // first frame), the scene shown with its dialogs as "shown", the texts
-// shown, the room shown and whether the challenge's drawer is open.
+// shown, the room shown, whether the challenge's drawer is open, the
+// drawer's icon as "challengeIcon" (kShiftState) and the result's diamond
+// (kResultDiamond).
 std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const std::string& level,
                     const std::string& input, int frames, const std::vector<int>& shots = {},
                     KeshE2E::GameRun* run = nullptr, int more = 0) {
@@ -104,7 +106,9 @@ std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const 
                       .values = {{"shown", "scene() .. ':' .. dialogs()"},
                                  {"texts", "shownTexts()"},
                                  {"room", "roomName()"},
-                                 {"drawer", "tostring(challengeBar.isOpen)"}},
+                                 {"drawer", "tostring(challengeBar.isOpen)"},
+                                 {"challengeIcon", "challengeBar.iconName"},
+                                 KeshE2E::kResultDiamond},
                       .offset = into});
     KeshE2E::GameRun played = KeshE2E::playTheData(dir, level, play);
     EXPECT_EQ(played.picture.width, 1024u);
@@ -201,8 +205,9 @@ INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
 
 // Plays the episode's first day from the saved profile at its start,
 // keeping the pictures of the frames (counted from the title's start) and
-// the scene shown in them, with its dialogs, as "shown", and its room.
-KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots) {
+// the scene shown in them, with its dialogs, as "shown", its room, and
+// whether the episode's opening line (the game's text of that id) shows.
+KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots, const std::string& line) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, 1));
     KeshE2E::Play play;
@@ -211,14 +216,11 @@ KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots) {
     play.frames = *std::max_element(shots.begin(), shots.end()) + 10;
     play.shots = shots;
     KeshE2E::observe(dir, play,
-                     {.frames = shots, .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"room", "roomName()"}}});
+                     {.frames = shots,
+                      .values = {{"shown", "scene() .. ':' .. dialogs()"},
+                                 {"room", "roomName()"},
+                                 {"line", KeshE2E::textShown(line)}}});
     return KeshE2E::playTheData(dir, "physio" + std::to_string(episode), play);
-}
-
-// The white of an opening's line in its middle, from that height down
-// (where the floor shows once it has gone).
-int lineMiddle(const KeshTest::RgbPicture& p, int top) {
-    return KeshTest::findColour(KeshTest::partOf(p, 400, top, 300, 28), KeshTest::Rgb{255, 255, 255}, 3).count;
 }
 
 // Episode 3's first day from the saved profile at its start: the shift
@@ -226,15 +228,15 @@ int lineMiddle(const KeshTest::RgbPicture& p, int top) {
 // the player, gone four seconds later.
 TEST(PhysioEpisodeThree, ItsFirstDayOpensWithALineOverTheDepartment) {
     const int opened = kIntoTheShift + 30, later = kIntoTheShift + 70;
-    const KeshE2E::GameRun run = playTheFirstDay(3, {opened, later});
+    const KeshE2E::GameRun run = playTheFirstDay(3, {opened, later}, "PHYSIO_OPENING_LINE");
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     for (const int frame : {opened, later}) {
         ASSERT_EQ(run.shots.at(frame).width, 1024u);
         EXPECT_EQ(seen.text(frame, "shown") + " in " + seen.text(frame, "room"), "game: in physio")
             << "the shift in the department, frame " << frame;
     }
-    EXPECT_GT(lineMiddle(run.shots.at(opened), 236), 300) << "the opening's line";
-    EXPECT_EQ(lineMiddle(run.shots.at(later), 236), 0) << "the line gone as the shift runs on";
+    EXPECT_EQ(seen.text(opened, "line"), "true") << "the opening's line";
+    EXPECT_EQ(seen.text(later, "line"), "false") << "the line gone as the shift runs on";
 }
 
 // Episode 4 in the department: its map page, the department in autumn
@@ -244,16 +246,16 @@ TEST(PhysioEpisodeThree, ItsFirstDayOpensWithALineOverTheDepartment) {
 // three seconds, then the shift runs.
 TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
     const int story = kIntoTheShift + 30, shift = kIntoTheShift + kOpeningStory + 40;
-    const KeshE2E::GameRun run = playTheFirstDay(4, {250, story, shift});
-    const KeshTest::RgbPicture &map = run.shots.at(250), &inShift = run.shots.at(shift);
+    const KeshE2E::GameRun run = playTheFirstDay(4, {250, story, shift}, "PHYSIO2_OPENING_LINE");
+    const KeshTest::RgbPicture& map = run.shots.at(250);
     ASSERT_EQ(map.width, 1024u);
     EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     EXPECT_EQ(seen.text(250, "shown"), "map:") << "on the map";
     EXPECT_EQ(seen.text(story, "shown") + " in " + seen.text(story, "room"), "game: in physio2")
         << "the story in the department";
-    EXPECT_GT(lineMiddle(run.shots.at(story), 606), 300) << "the opening's line";
-    EXPECT_EQ(lineMiddle(inShift, 606), 0) << "the line gone as the shift runs";
+    EXPECT_EQ(seen.text(story, "line"), "true") << "the opening's line";
+    EXPECT_EQ(seen.text(shift, "line"), "false") << "the line gone as the shift runs";
     EXPECT_EQ(seen.text(shift, "shown") + " in " + seen.text(shift, "room"), "game: in physio2")
         << "off the map, in the shift in the department";
 }
@@ -262,7 +264,7 @@ TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
 // Episode 4's story days in the department, each played from the saved
 // profile at the episode's start moved on to that day, as a player who
 // reads the screen plays them: her plan is made from the day's patients as
-// they come in (read from its level script, script/levels/physio2_N.lua),
+// they come in (as the game schedules the day: scheduledPatients),
 // each patient seen to as soon as she sits and her station is free, the
 // heroine called once the patient has reached it and the heroine is done
 // with her last step; an ankle's ice pack and bandage fetched as she is
@@ -329,11 +331,11 @@ std::vector<Stage> stagesOf(const std::string& kind) {
     return {};
 }
 
-// The day's patients: the frame each comes in at the door (as the game's
-// loader schedules the level) and her kind.
-std::vector<std::pair<int, std::string>> patientsOf(const std::string& level) {
+// The episode's day's patients: the frame each comes in at the door (as
+// the game schedules the day) and her kind.
+std::vector<std::pair<int, std::string>> patientsOf(int episode, int shift) {
     std::vector<std::pair<int, std::string>> patients;
-    for (const auto& [ms, kind] : KeshE2E::scheduledPatients(level)) patients.push_back({ms / 100, kind});
+    for (const auto& [ms, kind] : KeshE2E::scheduledPatients(episode, shift)) patients.push_back({ms / 100, kind});
     return patients;
 }
 
@@ -346,13 +348,13 @@ struct DayPlan {
 
 // The desk is clicked once `atTheDesk` patients wait there (the heroine
 // free), before the next patient is seen to.
-DayPlan planOf(const std::string& level, size_t atTheDesk = 2) {
+DayPlan planOf(int episode, int shift, size_t atTheDesk = 2) {
     // Frames: from the door to her chair; from a chair or a station to the
     // next station; the heroine's walk to a station, then to the desk, and
     // each checkout there; a patient's walk from her last station to the desk.
     constexpr int kToChair = 24, kToStation = 18, kHeroineWalk = 12, kToDesk = 14, kCheckout = 6, kPatientToDesk = 22;
-    const auto patients = patientsOf(level);
-    EXPECT_GE(patients.size(), 8u) << level;
+    const auto patients = patientsOf(episode, shift);
+    EXPECT_GE(patients.size(), 8u) << "episode " << episode << ", shift " << shift;
     struct Visit {
         int chair = 0, stage = 0, ready = 0;
         Place at = kNowhere;
@@ -483,7 +485,7 @@ class PhysioEpisodeFourDay : public testing::TestWithParam<Day> {};
 // leads to the map with episode 5 open.
 TEST_P(PhysioEpisodeFourDay, IsWonAndRecorded) {
     const Day& d = GetParam();
-    const DayPlan plan = planOf(d.level);
+    const DayPlan plan = planOf(4, d.shift);
     KeshTest::TempDir dir;
     if (d.shift != 15) {
         KeshE2E::GameRun run;
@@ -492,10 +494,7 @@ TEST_P(PhysioEpisodeFourDay, IsWonAndRecorded) {
         expectDayWon(saved, 4, d.shift, d.level);
         EXPECT_TRUE(storyChallengeMet(saved, 4, d.shift)) << saved;
         EXPECT_EQ(wallet(saved), wallet(KeshE2E::episodeProfileAt(4, d.shift))) << "no money earned";
-        const KeshTest::Rgb litDiamond{90, 160, 225};
-        EXPECT_GT(KeshTest::findColour(KeshTest::partOf(run.shots.at(result), 322, 570, 80, 80), litDiamond, 12).count,
-                  200)
-            << "the story challenge's reward lit on the result";
+        EXPECT_EQ(KeshE2E::observed(run).text(result, "diamond"), "1") << "the story challenge's reward lit on the result";
         return;
     }
     // The story 5 s after the result, its click a second later, the map.
@@ -539,9 +538,8 @@ std::string playTheShift(const KeshTest::TempDir& dir, const Shift& s, const std
 
 void expectWon(const std::string& saved, const Shift& s) { expectDayWon(saved, 3, s.shift, s.level); }
 
-// The data's colours (tools/gen-resource-data.py): the check mark; the
-// discs of the days' icons.
-constexpr Rgb kCheckMark{60, 180, 80};
+// The data's colours (tools/gen-resource-data.py): the discs of the days'
+// icons.
 constexpr Rgb kFootprints{40, 110, 200}, kRedHeart{210, 60, 90}, kTrayWithOne{230, 140, 40};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
@@ -580,7 +578,7 @@ void expectChallengeDayWon(const KeshE2E::GameRun& run, const std::string& saved
     EXPECT_GT(iconPixels(open, icon), 600) << "the day's icon";
     EXPECT_TRUE(KeshE2E::drawerOpen(run, done));
     if (checkMarkShows) {
-        EXPECT_GT(iconPixels(run.shots.at(done), kCheckMark), 300) << "the challenge done";
+        EXPECT_EQ(KeshE2E::observed(run).text(done, "challengeIcon"), KeshE2E::kChallengeMet) << "the challenge done";
     }
     expectWon(saved, s);
     const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
@@ -598,12 +596,12 @@ TEST_P(PhysioChallengeDay, IsWonWithItsChallengeDone) {
 }
 
 // Day 14 ("NO PATIENT WAITS 20 SECONDS AT THE DESK"): nine patients seen
-// to as on episode 4's days (the plan made from the day's level script),
+// to as on episode 4's days (the plan made from the day's patients),
 // the desk clicked whenever a patient waits there and the heroine is free;
 // won at the shift's end, when the drawer opens with its icon.
 TEST(PhysioChallengeDayFourteen, IsWonByCheckingEachPatientOutSoon) {
     constexpr Rgb kClock{230, 140, 30};
-    const DayPlan plan = planOf("physio_c5", 1);
+    const DayPlan plan = planOf(3, 14, 1);
     const Shift s{14, "physio_c5", plan.end, {}};
     KeshTest::TempDir dir;
     KeshE2E::GameRun run;
@@ -664,14 +662,13 @@ const ChallengeDay kChallengeDays[] = {
 // drawer shows the challenge lost, and the shift, which ends three seconds
 // later, leaves the day not completed, with no diamond.
 TEST(PhysioChallengeDayLost, TwoPacksOnTheTrayLoseDayEleven) {
-    constexpr Rgb kLost{220, 40, 40};
     const Shift s{11, "physio_c4", 110, {{36, kChair1, kTable}, {38, kNowhere, kIce}, {40, kNowhere, kBandages}}};
     KeshTest::TempDir dir;
     KeshE2E::GameRun run;
     const std::string saved = playTheShift(dir, s, {50}, &run);
     ASSERT_EQ(run.shots.at(50).width, 1024u);
     EXPECT_TRUE(KeshE2E::drawerOpen(run, 50));
-    EXPECT_GT(iconPixels(run.shots.at(50), kLost), 300) << "the challenge lost";
+    EXPECT_EQ(KeshE2E::observed(run).text(50, "challengeIcon"), KeshE2E::kChallengeLost) << "the challenge lost";
     expectChallengeLost(saved, s.shift);
 }
 

@@ -8,8 +8,8 @@
 // a test of its own. The last one then plays the episode's end at the
 // reception, whose click leads to the map with episode 4 open.
 //
-// Her habit, patient by patient in the order they come in (read from the
-// day's level script, as she sees them at the door): once a patient has
+// Her habit, patient by patient in the order they come in (as the game
+// schedules the day, as she sees them at the door): once a patient has
 // sat down (about three seconds after she came in, in the first free
 // chair), she sends her to the station her balloon shows as soon as it is
 // free, and calls the heroine there at once; an ankle's ice pack and
@@ -77,11 +77,11 @@ int walkFrames(Point a, Point b) {
     return int(std::ceil(std::hypot(a.first - b.first, a.second - b.second) / 70.0));
 }
 
-// The day's patients as the game's loader schedules its level: the frame (from
-// the shift's start) each comes in, and her kind.
-std::vector<std::pair<int, std::string>> patientsOf(const std::string& level) {
+// The episode's day's patients as the game schedules the day: the frame
+// (from the shift's start) each comes in, and her kind.
+std::vector<std::pair<int, std::string>> patientsOf(int episode, int shift) {
     std::vector<std::pair<int, std::string>> patients;
-    for (const auto& [ms, kind] : KeshE2E::scheduledPatients(level)) patients.emplace_back(ms / 100, kind);
+    for (const auto& [ms, kind] : KeshE2E::scheduledPatients(episode, shift)) patients.emplace_back(ms / 100, kind);
     return patients;
 }
 
@@ -235,7 +235,7 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
     play.stepMs = 100;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
     int end = 0;
-    for (const Click& c : habit(patientsOf(d.level))) {
+    for (const Click& c : habit(patientsOf(3, d.shift))) {
         const int f = kIntoTheShift + c.frame;
         if (c.place == "drag")
             play.input += drags(f);

@@ -40,11 +40,8 @@ std::string click(int frame, int x, int y) {
     return "frame " + std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// The data's colours (tools/gen-resource-data.py): the discs of the days'
-// icons, the check mark's green, and the banner of a won day's
-// result, and the top of the examination table.
-constexpr Rgb kCheckMark{60, 180, 80}, kWon{70, 160, 80};
-// The examination table's top, in the room and on its icon.
+// The data's colours (tools/gen-resource-data.py): the examination
+// table's top, in the room and on its icon.
 constexpr Rgb kTableTop{250, 250, 200};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
@@ -59,6 +56,11 @@ const char* const kShiftDialogs =
     "(function() local s = gameTree:getChild({ 'game', false }) local list = s and s:getChild({ 'dialogs', false }) "
     "local names = {} local c = list and list:firstChild() while c do if c:isVisible() and not c:isObsolete() then "
     "names[#names + 1] = c:getName() end c = c:getSibling() end return table.concat(names, ',') end)()";
+// Whether the shift's scene holds the result's REPLAY, which only a day
+// lost keeps.
+const char* const kReplayKept =
+    "(function() local s = gameTree:getChild({ 'game', false }) local r = s and s:getChild('replay') "
+    "return r ~= nil and not r:isObsolete() end)()";
 
 struct Day {
     int shift;
@@ -174,14 +176,16 @@ TEST_P(WardChallengeDay, IsWonWithItsChallengeDone) {
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = day.input();
-    play.shots = {kOpen, day.done, day.result};
+    play.shots = {kOpen};
     play.frames = day.result;
     // A working day is some 1,300 frames in all, among the suite's longer runs.
     if (day.result > 600) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
     KeshE2E::observe(dir, play,
                      {.frames = {kOpen, day.done, day.result},
                       .values = {{"drawer", "tostring(challengeBar.isOpen) .. ' ' .. challengeBar:getChild({ 'bar', true }).progress"},
-                                 {"result", kShiftDialogs}},
+                                 {"icon", "challengeBar.iconName"},
+                                 {"result", kShiftDialogs},
+                                 {"replay", kReplayKept}},
                       .offset = KeshE2E::shiftOffset(kShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(
         dir, "day" + std::to_string(day.shift), play, "frame 376 click 512 175\nframe 520 key return\nframe 540 key return\n",
@@ -193,11 +197,10 @@ TEST_P(WardChallengeDay, IsWonWithItsChallengeDone) {
     EXPECT_GT(iconPixels(open, day.icon), 600) << "the day's icon";
     EXPECT_GT(findColour(KeshTest::partOf(open, 130, 440, 170, 100), kTableTop, 3).count, 60)
         << "the examination table's icon in the balloons of the patients waiting on the chairs";
-    const RgbPicture& done = run.shots.at(day.done);
     EXPECT_EQ(seen.text(day.done, "drawer"), "true 1") << "the drawer open, the challenge done";
-    EXPECT_GT(iconPixels(done, kCheckMark), 300) << "its check mark";
+    EXPECT_EQ(seen.text(day.done, "icon"), KeshE2E::kChallengeMet) << "its check mark";
     EXPECT_EQ(seen.text(day.result, "result"), "levelDone") << "the result";
-    EXPECT_TRUE(KeshTest::near(run.shots.at(day.result).pixel(512, 40), kWon)) << "DAY COMPLETED";
+    EXPECT_EQ(seen.text(day.result, "replay"), "false") << "the day completed: no REPLAY";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_NE(saved.find("[\"challenge_token\"] = 1"), std::string::npos) << "its diamond earned";
     // The story day after it, open since the story day before it was won,

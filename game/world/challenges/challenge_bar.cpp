@@ -66,7 +66,8 @@ void ChallengeBar::registerLuaClass(LuaState* state) {
     if (!cls.isTable()) return;
     LuaClassBinder<ChallengeBar>(state, cls)
         .getter("icon", [](ChallengeBar* bar) { return bar->icon_ ? LuaVar((*bar->icon_)["image"]) : LuaVar(); })
-        .setter("icon", [](ChallengeBar* bar, utf8string name) { bar->setIconImage(name); });
+        .setter("icon", [](ChallengeBar* bar, utf8string name) { bar->setIconImage(name); })
+        .getter("iconName", [](ChallengeBar* bar) { return bar->getIconName(); });
 }
 
 void ChallengeBar::setup(const LuaVar& table) {
@@ -151,10 +152,14 @@ void ChallengeBar::setText(const utf8string& text) {
     if (text_) text_->setText(text);
 }
 
-void ChallengeBar::setIconImage(const utf8string& name) { setIcon(barImage(name)); }
+void ChallengeBar::setIconImage(const utf8string& name) {
+    setIcon(barImage(name));
+    iconName_ = name;
+}
 
 void ChallengeBar::setIcon(const std::shared_ptr<Image>& image) {
     if (icon_) icon_->setImage(image);
+    iconName_ = utf8string();
 }
 
 void ChallengeBar::setFillImage(const utf8string& name) {

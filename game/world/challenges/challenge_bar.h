@@ -18,7 +18,10 @@
 // open and closed), "radius" and "arc" (the brackets' circle round the
 // gutter's origin and the angle they spread over, in radians, centred on
 // its top); it keeps whether it is open in "isOpen". Its Lua property
-// "icon" reads the icon's image and sets it by name.
+// "icon" reads the icon's image and sets it by name; "iconName" reads the
+// name the icon was last set by ("challenge_checkmark:game" once the
+// challenge is met, "challenge_lost:game" once it is lost; empty while it
+// shows the challenge's own picture).
 
 #include <memory>
 
@@ -73,6 +76,7 @@ public:
     // such image), or the image given.
     void setIconImage(const Kesh::utf8string& name);
     void setIcon(const std::shared_ptr<Kesh::Image>& image);
+    const Kesh::utf8string& getIconName() const { return iconName_; }
     // The image the fill reveals.
     void setFillImage(const Kesh::utf8string& name);
     // The warning: the fill blinks with the period (one group, whatever
@@ -109,6 +113,7 @@ private:
     Kesh::SmartPtr<Kesh::Button> circle_;
     Kesh::SmartPtr<Kesh::Label> text_;
     Kesh::SmartPtr<Kesh::Sprite> icon_;
+    Kesh::utf8string iconName_;
     Kesh::SmartPtr<Kesh::Sprite> gutter_;
     Kesh::SmartPtr<ThresholdSprite> fill_;
     int autoCloseMs_ = 0;

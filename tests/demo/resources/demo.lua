@@ -18,7 +18,8 @@ resourceList = {
     ["images/swipe_cards.png"] = { class = "Image", id = "cards", cols = 3, rows = 1, sections = "swipe" },
     ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
     ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
-    -- The music stream the intro video of script/sounds.lua plays with
-    -- (made by tools/gen-sounds.sh, as the video is).
+    -- The chime that script/sounds.lua rings, and the music stream its
+    -- intro video plays with (made by tools/gen-sounds.sh, as the video is).
+    chime = { class = "Sound", id = "chime", file = "sound/chime.mp3", sections = "sounds" },
     theme = { class = "Stream", id = "theme", file = "music/theme.ogg", sections = "music" },
 }

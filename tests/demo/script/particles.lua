@@ -6,10 +6,10 @@
 particleEffects = {}
 
 particleEffects.sparks = gameTree:addChild({ class = "ParticleEffect", name = "sparks", x = 512, y = 300,
-    library = "effects", section = "demo", emitter = "sparkle", loop = true })
+    library = "effects", section = "particles", emitter = "sparkle", loop = true })
 
 particleEffects.smoke = gameTree:addChild({ class = "ParticleEffect", name = "smoke", x = 512, y = 600,
-    library = "effects", section = "demo", emitter = "smoke", play = true })
+    library = "effects", section = "particles", emitter = "smoke", play = true })
 particleEffects.smoke.onFinished = function(self)
     particleEffects.smokeFinished = true
 end

@@ -7,7 +7,7 @@
 local clock = gameTree:addChild({ class = "ThresholdSprite", name = "clock", image = "clock_face:clock",
     thresholdMask = "clock_mask", section = "clock", x = 448, y = 160, progress = 0.25 })
 
-local typing = gameTree:addChild({ class = "TypeLabel", name = "typing", font = "pixel", section = "demo",
+local typing = gameTree:addChild({ class = "TypeLabel", name = "typing", font = "pixel", section = "ui",
     text = "HELLO", x = 64, y = 480, textScale = 56, characterIndex = 2 })
 
 local elapsed = 0

@@ -1,9 +1,10 @@
 // What the shifts of data/ use of the game's named kinds: every challenge
 // kind (their setups in script/challenges.lua), every gesture kind and
-// every minigame (the treatments of the rooms' and levels' scripts) is some
-// shift's, and every trophy can be earned (the data gives each something to
-// count, below). A name a shift uses that the game does not know (a typo)
-// fails, and so does a kind, gesture, minigame or trophy no shift gives.
+// every minigame (the treatments of the shifts as the shift scene's loader
+// makes them) is some shift's, and every trophy can be earned (the data
+// gives each something to count, below). A name a shift uses that the game
+// does not know (a typo) fails, and so does a kind, gesture, minigame or
+// trophy no shift gives, and a shift whose room hides no mouse.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "application/startup_fixture.h"
-#include "game/app/game_app.h"
+#include "game/app/data_shifts_fixture.h"
 #include "game/progress/shift_calendar.h"
 
 namespace {
@@ -63,28 +63,17 @@ Names without(const Names& all, const Names& used) {
     return rest;
 }
 
-// Every whole match of the pattern over the text, in order.
-std::vector<std::string> matchLines(const std::string& text, const std::string& pattern) {
-    std::vector<std::string> found;
-    const std::regex re(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
-    return found;
-}
+// What the shifts of the calendar hold as the loader makes them (at
+// medium): the gesture shapes and minigames of their treatments, and the
+// shifts whose level holds a mouse (the rooms' hidden mouse, or one the
+// level places).
+struct CalendarShifts {
+    Names shapes, minigames, withoutAMouse;
+    int mice = 0;
+};
 
-class DataUseTest : public StartupTest::StartupFixtureFor<GameApp> {
+class DataUseTest : public DataShiftsFixture {
 protected:
-    void SetUp() override {
-        StartupFixtureFor::SetUp();
-        start("return { { name = 'Application', gameId = 'DataUse' }, { name = 'TaskManager' } }");
-        // The scripts of the shifts' tables, as the application script runs them.
-        lua().runString("texts = texts or {}");
-        lua().runString(Kesh::utf8string(dataScript("challenges.lua")));
-        lua().runString(Kesh::utf8string(dataScript("star_scores.lua")));
-        // The rooms of the episodes: the lines of script/map.lua that set them.
-        const std::string rooms = "roomNames(\\[\\d\\], roomNames\\[\\d\\])? = [^\n]*";
-        for (const std::string& line : matchLines(dataScript("map.lua"), rooms)) lua().runString(Kesh::utf8string(line));
-    }
     // Every class of the registry whose Lua class is a challenge kind.
     Names challengeKinds() {
         return split(runLua("local names = {} for name in pairs(Kesh.getCppClassNames()) do "
@@ -100,6 +89,31 @@ protected:
                             "return table.concat(names, ' ')"));
     }
     int luaNumber(const std::string& code) { return std::stoi(runLua("return tostring(" + code + ")")); }
+
+    CalendarShifts calendarShifts() {
+        CalendarShifts found;
+        for (int episode = 1; episode <= 6; ++episode)
+            for (int shift = 1; shift <= ShiftCalendar::kShifts; ++shift) {
+                loadCalendarShift(episode, shift);
+                const Names shapes = split(runLua(
+                    "local names = {} for _, t in pairs(levelDesc.treatments or {}) do "
+                    "for _, g in ipairs(type(t) == 'table' and t.gestures or {}) do "
+                    "names[#names + 1] = tostring(g.shape) end end return table.concat(names, ' ')"));
+                const Names minigames = split(runLua(
+                    "local names = {} for _, t in pairs(levelDesc.treatments or {}) do "
+                    "if type(t) == 'table' and t.minigame then names[#names + 1] = tostring(t.minigame) end end "
+                    "return table.concat(names, ' ')"));
+                found.shapes.insert(shapes.begin(), shapes.end());
+                found.minigames.insert(minigames.begin(), minigames.end());
+                const int mice = luaNumber(
+                    "(function() local n = 0 for _, o in ipairs(levelDesc.objects or {}) do "
+                    "if o.className == 'Mouse' then n = n + 1 end end return n end)()");
+                found.mice += mice > 0;
+                if (mice == 0)
+                    found.withoutAMouse.insert(std::to_string(episode) + "/" + std::to_string(shift));
+            }
+        return found;
+    }
 };
 
 TEST_F(DataUseTest, EveryChallengeKindGestureKindAndMinigameIsSomeShifts) {
@@ -108,8 +122,8 @@ TEST_F(DataUseTest, EveryChallengeKindGestureKindAndMinigameIsSomeShifts) {
     for (const std::string& kind : used) EXPECT_TRUE(kinds.count(kind)) << "no challenge kind is named " << kind;
     EXPECT_EQ(without(kinds, used), Names{}) << "challenge kinds no shift uses";
 
-    const std::string scripts = shiftScripts();
-    const Names shapes = matches(scripts, "shape\\s*=\\s*\"(\\w+)\"");
+    const CalendarShifts shifts = calendarShifts();
+    const Names& shapes = shifts.shapes;
     for (const std::string& shape : shapes) EXPECT_TRUE(kGestureKinds.count(shape)) << "no gesture kind " << shape;
     EXPECT_EQ(without(kGestureKinds, shapes), Names{}) << "gesture kinds no treatment uses";
 
@@ -118,7 +132,7 @@ TEST_F(DataUseTest, EveryChallengeKindGestureKindAndMinigameIsSomeShifts) {
     Names minigames;
     for (const std::string& name : matches(dataScript("minigames.lua"), "\n(\\w+)\\s*=\\s*[{\\w]"))
         if (name.size() < 8 || name.compare(name.size() - 8, 8, "Minigame") != 0) minigames.insert(name);
-    const Names opened = matches(scripts, "minigame\\s*=\\s*\"(\\w+)\"");
+    const Names& opened = shifts.minigames;
     for (const std::string& name : opened) EXPECT_TRUE(minigames.count(name)) << "no minigame " << name;
     const Names unusedMinigames = without(without(minigames, opened), kMapsMinigames);
     EXPECT_EQ(unusedMinigames, Names{}) << "minigames no treatment opens";
@@ -153,31 +167,10 @@ TEST_F(DataUseTest, EveryTrophyCanBeEarnedByPlayingTheShifts) {
     const int challengeDays = luaNumber(
         "(function() local n = 0 for _, t in ipairs({ challenges or {}, storyChallenges or {} }) do "
         "for _, e in pairs(t) do for _ in pairs(e) do n = n + 1 end end end return n end)()");
-    const int minigames = int(matches(scripts, "minigame\\s*=\\s*\"(\\w+)\"").size());
-    // Shifts with a level whose room hides a mouse (a room's script, or the
-    // one it runs, places one) or that places one itself.
-    const auto hidesAMouse = [&](const std::string& room) {
-        const std::string path = KeshTest::sourceDir() + "/data/script/rooms/" + room + ".lua";
-        if (!std::filesystem::exists(path)) return false;
-        std::string text = KeshTest::readFile(path);
-        std::smatch runs;
-        if (std::regex_search(text, runs, std::regex("dofile\\(\"script/rooms/(\\w+)\\.lua\"\\)")))
-            text += dataScript("rooms/" + std::string(runs[1]) + ".lua");
-        return text.find("hiddenMouse(") != std::string::npos;
-    };
-    int mice = 0;
-    for (int episode = 1; episode <= 6; ++episode) {
-        const std::string room = runLua("return tostring(roomNames[" + std::to_string(episode) + "])");
-        for (int shift = 1; shift <= ShiftCalendar::kShifts; ++shift) {
-            const int challenge = ShiftCalendar::challengeNumberByShift(episode, shift);
-            const std::string level = room + (challenge > 0 ? "_c" + std::to_string(challenge)
-                                                            : "_" + std::to_string(ShiftCalendar::storyNumberByShift(
-                                                                        episode, shift)));
-            if (!levelExists(level)) continue;
-            mice += hidesAMouse(room) ||
-                    dataScript("levels/" + level + ".lua").find("className = \"Mouse\"") != std::string::npos;
-        }
-    }
+    // Every shift of the calendar hides a mouse: ninety to be found.
+    const CalendarShifts shifts = calendarShifts();
+    const int minigames = int(shifts.minigames.size()), mice = shifts.mice;
+    EXPECT_EQ(shifts.withoutAMouse, Names{}) << "shifts (episode/shift) that hide no mouse";
     const bool anyShift = levelExists("clinic_1");
 
     // Each trophy with what the shifts must give (its goal, where it counts).
@@ -197,7 +190,7 @@ TEST_F(DataUseTest, EveryTrophyCanBeEarnedByPlayingTheShifts) {
         [&] { return anyShift; },  // the heroine's walk
         [&] { return starredStoryDays >= 60; },
         [&] { return anyShift; },  // every station busy
-        [&] { return mice >= 60; },
+        [&] { return mice >= 6 * ShiftCalendar::kShifts; },
         [&] { return std::filesystem::exists(KeshTest::sourceDir() + "/data/script/rooms/diamond_scene.lua"); },
         [&] { return false; },  // every other trophy: below
     };

@@ -22,8 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "application/startup_fixture.h"
-#include "game/app/game_app.h"
+#include "game/app/data_shifts_fixture.h"
 #include "game/progress/player.h"
 #include "game/progress/shift_calendar.h"
 #include "game/progress/shift_queue.h"
@@ -98,42 +97,23 @@ end
 shiftScheduleDump = dump
 )lua";
 
-class ShiftSchedulesTest : public StartupTest::StartupFixtureFor<GameApp> {
+class ShiftSchedulesTest : public DataShiftsFixture {
 protected:
     void SetUp() override {
-        StartupFixtureFor::SetUp();
-        // The game's scripts, and the application's Lua service as data/'s
-        // application script lists them.
-        const std::string data = KeshTest::sourceDir() + "/data/";
-        for (const auto& entry : fs::recursive_directory_iterator(data + "script")) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".lua") continue;
-            const std::string relative = fs::relative(entry.path(), data).string();
-            if (relative != "script/Application.lua") writeData(relative, KeshTest::readFile(entry.path().string()));
-        }
-        std::smatch service;
-        const std::string application = KeshTest::readFile(data + "script/Application.lua");
-        ASSERT_TRUE(std::regex_search(application, service, std::regex("\\{ name = \"Lua\",[^]*?\\} \\} \\},")));
-        start("return { { name = 'Application', gameId = 'ShiftSchedules' }, { name = 'TaskManager' }, " +
-              service.str() + " }");
+        DataShiftsFixture::SetUp();
         lua().runString(kDump);
     }
 
-    // A level at a difficulty (1 easy, 2 medium, 3 hard) of the episode's
-    // shift as the shift scene loads it (episode 0: a level outside the
-    // calendar, in the room given): the room played, and the text of the
-    // triggers and values, then the rest.
+    // A level at a difficulty of the episode's shift as the shift scene
+    // loads it (loadShift): the room played, and the text of the triggers
+    // and values, then the rest.
     struct Loaded {
         std::string room, first, second;
     };
-    Loaded load(std::string room, const std::string& level, int difficulty, int episode = 0, int shift = 0) {
-        ShiftQueue queue;
-        queue.episodeId = episode;
-        queue.room = Kesh::utf8string(room);
-        queue.levelScript = Kesh::utf8string("script/levels/" + level + ".lua");
-        queue.difficultyScript = Kesh::utf8string("script/levels/" + level + "_" + std::to_string(difficulty) + ".lua");
-        room = GameScene::runShiftScripts(lua(), queue, shift).bytes();
+    Loaded load(const std::string& room, const std::string& level, int difficulty, int episode = 0, int shift = 0) {
+        const std::string played = loadShift(room, level, difficulty, episode, shift);
         Kesh::LuaVar parts = lua().runString("return { shiftScheduleDump(levelDesc) }");
-        return {room, parts.get(1).toString().bytes(), parts.get(2).toString().bytes()};
+        return {played, parts.get(1).toString().bytes(), parts.get(2).toString().bytes()};
     }
 };
 

@@ -4,7 +4,8 @@
 // or difficulty script's (levels/NAME_1.lua easy, NAME_3.lua hard) own
 // "star1Score" to "star3Score" would light the stars at other scores than
 // the bar and the map show, at that difficulty: no script of data/ names
-// them.
+// them. And every day of episode 1 has its star scores within reach of its
+// patients as the shift scene's loader schedules the day.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/data_shifts_fixture.h"
+#include "game/progress/shift_calendar.h"
 #include "support/test_support.h"
 
 namespace {
@@ -54,6 +57,41 @@ TEST(StarScoresData, NoRoomLevelOrDifficultyScriptSetsAStarScoreOfItsOwn) {
 TEST(StarScoresData, AStarScoreInCodeIsFoundAndOneInACommentIsNot) {
     EXPECT_EQ(starScoreLines("-- star1Score in a comment\nlevelDesc.values.star2Score = 20 -- easy\n").size(), 1u);
     EXPECT_EQ(starScoreLines("x = 1 -- values.star3Score\n").size(), 0u);
+}
+
+// Each star of a story day takes more than the one before, and the third
+// no more than ten points a patient of the day (a patient pays her nine
+// hearts at the most, and a combo now and then); a challenge day has only
+// its first star, within the same reach. The scores as the application's
+// scripts leave them ("starScores"), the patients those of the day's level
+// as the shift scene loads it at medium.
+class StarScoresReach : public DataShiftsFixture {};
+
+TEST_F(StarScoresReach, EveryDayOfTheFirstEpisodeHasStarScoresItsPatientsCanEarn) {
+    for (int day = 1; day <= ShiftCalendar::kShifts; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        const std::string room = loadCalendarShift(1, day);
+        // The visit to the ward has patients in its beds from the start
+        // besides those who come in.
+        if (room != Player::roomName(1).bytes()) continue;
+        const int patients = std::stoi(runLua(
+            "local n = 0 for _, t in ipairs(levelDesc.triggers or {}) do "
+            "if t.trigger == 'patient' then n = n + 1 end end return tostring(n)"));
+        const auto score = [&](const char* star) {
+            return std::stoi(runLua("local s = (starScores[1] or {})[" + std::to_string(day) + "] or {} return tostring(s." +
+                                    star + " or 0)"));
+        };
+        const int target = score("target"), expert = score("expert"), mega = score("mega");
+        EXPECT_GT(target, 0);
+        ASSERT_GT(patients, 0) << "the day in the " << room << " brings no patient";
+        if (ShiftCalendar::challengeNumberByShift(1, day) > 0) {
+            EXPECT_LE(target, 10 * patients) << patients << " patients";
+            continue;
+        }
+        EXPECT_LT(target, expert);
+        EXPECT_LT(expert, mega);
+        EXPECT_LE(mega, 10 * patients) << "the day in the " << room << " brings " << patients << " patients";
+    }
 }
 
 }  // namespace

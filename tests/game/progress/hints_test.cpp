@@ -72,8 +72,10 @@ TEST_F(HintsTest, TheMostImportantReadyArrowShowsAndLearnedOnesComeLast) {
     add("C", "door", 7, 1000);
     frame(400);
     EXPECT_EQ(shown(), "A") << "C still waits";
+    EXPECT_EQ(hints->shownArrow(), "A@couch") << "its id and the node it hangs at";
     frame(600);
     EXPECT_EQ(shown(), "C");
+    EXPECT_EQ(run("return hints.shownArrow").toString(), "C@door");
     ASSERT_TRUE((*arrow("C"))->arrowSprite);
     EXPECT_FALSE((*arrow("A"))->arrowSprite) << "only the shown arrow has a node";
     EXPECT_EQ((*arrow("A"))->waited, 0) << "the others wait again from 0";

@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         LoopbackDataFixture::SetUp();
         dir.write("fx.pyro", sourceFile("data/particles/effects.pyro"));
-        const std::string chime = sourceFile("data/sound/chime.mp3");
+        const std::string chime = sourceFile("tests/demo/sound/chime.mp3");
         dir.write("chime.mp3", chime);
         dir.write("bell.mp3", chime);
         dir.write("list.lua",

@@ -66,7 +66,7 @@ class Overheads : public ResourceTest::LoopbackDataFixture {
 protected:
     void SetUp() override {
         LoopbackDataFixture::SetUp();
-        const std::string chime = sourceFile("data/sound/chime.mp3");
+        const std::string chime = sourceFile("tests/demo/sound/chime.mp3");
         dir.write("pop.mp3", chime);
         dir.write("chime.mp3", chime);
         dir.write("list.lua",

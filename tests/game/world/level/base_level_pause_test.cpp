@@ -81,7 +81,7 @@ class PausedLevelSounds : public ResourceTest::LoopbackDataFixture {
 protected:
     void SetUp() override {
         LoopbackDataFixture::SetUp();
-        const std::string chime = sourceFile("data/sound/chime.mp3");
+        const std::string chime = sourceFile("tests/demo/sound/chime.mp3");
         std::string list = "resourceList = {";
         for (const char* name : {"pause", "unpause", "hum"}) {
             dir.write(std::string(name) + ".mp3", chime);

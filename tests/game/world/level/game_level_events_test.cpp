@@ -136,7 +136,10 @@ TEST_F(ShiftEventsTest, TheBarShowsProgressCompletionAndFailureAndAFailedChallen
     EXPECT_EQ(particles(), 1);
 
     bar->setOpen(false, 0, false);
+    bar->setIcon(nullptr);
+    EXPECT_EQ(bar->getIconName(), "") << "the challenge's own picture";
     level->onChallengeCompleted();
+    EXPECT_EQ(bar->getIconName(), "challenge_checkmark:game");
     EXPECT_EQ(particles(), 2);
     EXPECT_TRUE(bar->isOpen());
     EXPECT_EQ(bar->getAutoCloseTime(), 5000);
@@ -160,6 +163,7 @@ TEST_F(ShiftEventsTest, TheBarShowsProgressCompletionAndFailureAndAFailedChallen
         failing->getChallengeBar()->setOpen(false, 0, false);
         failing->onChallengeFailed(f.delay);
         EXPECT_EQ(failing->getPhase(), f.phase) << f.what;
+        EXPECT_EQ(failing->getChallengeBar()->getIconName(), "challenge_lost:game") << f.what;
         EXPECT_TRUE(failing->getChallengeBar()->isOpen()) << f.what;
         if (f.phase == GameLevel::kPhaseShiftOver) {
             EXPECT_EQ(failing->getScoreTimer().getDuration(), 3000);

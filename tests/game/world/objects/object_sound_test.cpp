@@ -42,7 +42,7 @@ class ObjectSoundTest : public ResourceTest::LoopbackDataFixture {
 protected:
     void SetUp() override {
         LoopbackDataFixture::SetUp();
-        dir.write("ping.mp3", sourceFile("data/sound/chime.mp3"));
+        dir.write("ping.mp3", sourceFile("tests/demo/sound/chime.mp3"));
         dir.write("list.lua", "resourceList = { ['ping.mp3'] = { class = 'Sound', id = 'ping', sections = 'sound' } }");
         app = std::make_unique<ObjectSoundApp>(dir.path());
         ASSERT_TRUE(soundAvailable);
