@@ -67,6 +67,10 @@ scenes.game = {
         children = {
             -- The heroine's tray, which the level places over the bar.
             { class = "Tray", name = "tray" },
+            -- The score gauge fills its dark track (the level gives the
+            -- track the gauge's place and size).
+            { class = "Sprite", name = "score_track", draw = "color", size = { 40, 420 },
+              color = { r = 0.12, g = 0.14, b = 0.28 } },
             { class = "Sprite", name = "score_bar" },
             { class = "Sprite", name = "clock_frame", image = "gui_clock:game", anchor = "center" },
             { class = "Sprite", name = "clock_pointer_shadow", image = "gui_clock_hand:game", anchor = "bottom",

@@ -114,7 +114,9 @@ namespace KeshE2E {
 //                    "under BUTTON" - a dialog's text under a button of
 //                      that dialog other than its own;
 //                    "under NAME" - a floater partly or wholly under an
-//                      open minigame's panel, which is drawn over it;
+//                      open minigame's panel or a gesture's circle, which
+//                      are drawn over it (the room's world behind them, and
+//                      the gesture's parts over one another, aside);
 //                    "over TEXT" - over another text (the room's own
 //                      labels under a popup passing, under a line on a
 //                      plate of its own, under a floater rising or under
@@ -539,6 +541,9 @@ function rectsOverlap(a, b)
 end
 function rectText(r) return string.format('(%d,%d %d,%d)', r[1], r[2], r[3], r[4]) end
 local inside, overlap = rectInside, rectsOverlap
+-- An open minigame, or a gesture's circle and dot (a dialog whose parts lie
+-- over one another), stands over the room's world for a while.
+local function overRoom(d) return d ~= nil and (isMinigame(d) or d.gestures ~= nil) end
 function layoutItems() return #(layoutWalk()) end
 function layoutFaults()
     local items, panels = layoutWalk()
@@ -577,9 +582,10 @@ function layoutFaults()
             -- A dialog opened over another covers what it lies on. A
             -- minigame covers the room's world, which stands still behind
             -- it, but the floaters, drawn under it, are to be read whole.
-            local minigame = panel.dialog and isMinigame(panel.dialog)
+            local minigame = overRoom(panel.dialog)
             local passing = (panel.popup and (item.world or item.hud)) or (item.dialog and panel.dialog ~= item.dialog)
                 or (minigame and item.world) or (panel.hung and not item.dialog)
+                or (panel.dialog ~= nil and item.dialog == panel.dialog and panel.dialog.gestures ~= nil)
             -- A button that is a picture may hang on a panel's edge (a
             -- close button on its corner).
             local texty = isLabel(n) or (isButton(n) and (n:getText() or "") ~= "")
@@ -603,6 +609,7 @@ function layoutFaults()
                     or (item.dialog and b.dialog and item.dialog ~= b.dialog)
                     or underDialogsPanel(item, b) or underDialogsPanel(b, item)
                     or (item.world and b.world and (item.floater ~= b.floater or item.badge ~= b.badge))
+                    or (item.world and overRoom(b.dialog)) or (b.world and overRoom(item.dialog))
                 if isLabel(other) and not passing and overlap(item, items[j]) and not isAncestor(n, other)
                     and not isAncestor(other, n) then
                     fault(item, "over " .. nameOf(other))

@@ -54,6 +54,7 @@
 #include "e2e/clinic_second_day_play.h"
 #include "e2e/e2e_data.h"
 #include "e2e/emergency2_day9_play.h"
+#include "e2e/emergency_play.h"
 #include "e2e/observer.h"
 #include "e2e/ward_habit.h"
 
@@ -421,6 +422,160 @@ function creditsFaults()
         end
     end
     if #lines < 6 then faults[#faults + 1] = #lines .. " lines" end
+    return joined(faults)
+end
+-- The shift's bar (the node "bar" that holds the score bar) and the panel
+-- it draws on the screen (at the side, its picture but for the strip of 64
+-- units it leaves clear over the room); true when it stands at the side.
+local function shiftBar()
+    local s = shownScene()
+    local n = s and s:getNext(s)
+    while n do
+        if n:getName() == "bar" and n:getChild({ "score_bar", false }) then return n end
+        n = n:getNext(s)
+    end
+end
+local function barPanel()
+    local bar = shiftBar()
+    if not bar or not seenUp(bar) then return nil end
+    local side = bar.height > bar.width
+    local a, b = bar:toGlobal({ x = 0, y = 0 }), bar:toGlobal({ x = bar.width - (side and 64 or 0), y = bar.height })
+    return { a.x, a.y, b.x, b.y, bar }, side
+end
+-- The panels over the room that floaters and badges must keep clear of:
+-- the bar's, the challenge's round button and its drawer while it is out.
+local function panelsOverTheRoom()
+    local panels = {}
+    panels[#panels + 1] = barPanel()
+    for _, name in ipairs({ "circle", "gutter", "slider" }) do
+        local n = node(name)
+        local r = n and seenUp(n) and rectOf(n)
+        if r and r[1] < Kesh.getUnitWidth() then panels[#panels + 1] = r end
+    end
+    return panels
+end
+-- The floaters that show (the room's floater layer's labels) and the badges
+-- that present new things: each whole in the window and clear of the
+-- panels over the room; one floater at least.
+function floaterFaults()
+    local l = room()
+    if not l or not l.floaterLayer then return "no room" end
+    local faults, floaters, shown = {}, {}, 0
+    local n = l.floaterLayer:firstChild()
+    while n do
+        if n.getText and n:getText() ~= "" and seenUp(n) and not n:isObsolete() then
+            floaters[#floaters + 1] = rectOf(n)
+            shown = shown + 1
+        end
+        n = n:getSibling()
+    end
+    n = l:getNext(l)
+    while n do
+        if n:getName() == "unlock" and not n:isObsolete() and seenUp(n) and n.scale.x > 0.9 then
+            floaters[#floaters + 1] = rectOf(n)
+        end
+        n = n:getNext(l)
+    end
+    for _, r in ipairs(floaters) do
+        local what = r[5].getText and "'" .. r[5]:getText() .. "'" or r[5]:getName()
+        if not rectInside(r, screen()) then faults[#faults + 1] = what .. " " .. rectText(r) .. " off the screen" end
+        for _, p in ipairs(panelsOverTheRoom()) do
+            if rectsOverlap(r, p) then
+                faults[#faults + 1] = what .. " " .. rectText(r) .. " over " .. p[5]:getName() .. " " .. rectText(p)
+            end
+        end
+    end
+    if shown == 0 then faults[#faults + 1] = "no floater" end
+    return joined(faults)
+end
+-- The shift's bar in a room: its score gauge on a track as long as it, both
+-- in its panel and clear of the window's edge, the score's caption and
+-- value apart, the tray on the panel (not above its top edge).
+function barFaults()
+    local panel, side = barPanel()
+    if not panel then return "no bar" end
+    local faults = {}
+    local gauge, track = rectOf(node("score_bar")), rectOf(node("score_track"))
+    if not gauge then return "no score gauge" end
+    if not track or not seenUp(node("score_track")) or not rectInside(gauge, track) then
+        faults[#faults + 1] = "no track under the gauge " .. rectText(gauge)
+    end
+    if not rectInside(gauge, panel) or gauge[1] < 4 then
+        faults[#faults + 1] = "the gauge " .. rectText(gauge) .. " off the panel " .. rectText(panel)
+    end
+    local caption, value = rectOf(node("score_text")), rectOf(node("score_value"))
+    local apart = math.max(value[1] - caption[3], caption[1] - value[3], value[2] - caption[4], caption[2] - value[4])
+    if apart < 4 then faults[#faults + 1] = "SCORE " .. rectText(caption) .. " and its value " .. rectText(value) .. " touch" end
+    local tray = rectOf(node("tray"))
+    if tray and (tray[2] < panel[2] - 1 or tray[1] < panel[1] - 1 or (side and tray[3] > panel[3] + 1)) then
+        faults[#faults + 1] = "the tray " .. rectText(tray) .. " off the panel " .. rectText(panel)
+    end
+    return joined(faults)
+end
+-- The room's writing (its labels "WARD_...") that shows, each with its rect.
+local function roomWriting()
+    local l, out = level(), {}
+    local n = l and l:getNext(l)
+    while n do
+        if n:getName():sub(1, 5) == "WARD_" and seenUp(n) then out[#out + 1] = rectOf(n) end
+        n = n:getNext(l)
+    end
+    return out
+end
+-- The patients' heart rows (the level's nodes "health" that show) clear of
+-- the room's writing.
+function heartsOverWritingFaults()
+    local l, faults, rows = level(), {}, 0
+    local n = l and l:getNext(l)
+    while n do
+        if n:getName() == "health" and not n:isObsolete() and seenUp(n) then
+            local heart = n:firstChild()
+            while heart do
+                local r = heart:isVisible() and rectOf(heart)
+                if r then
+                    rows = rows + 1
+                    for _, w in ipairs(roomWriting()) do
+                        if rectsOverlap(r, w) then
+                            faults[#faults + 1] = "a heart " .. rectText(r) .. " over " .. w[5]:getText() .. " " .. rectText(w)
+                        end
+                    end
+                end
+                heart = heart:getSibling()
+            end
+        end
+        n = n:getNext(l)
+    end
+    if rows == 0 then faults[#faults + 1] = "no hearts" end
+    return joined(faults)
+end
+-- The shop's price tags (pictures named after their group, under the
+-- objects on sale) clear of the room's other things and writing.
+function priceTagFaults()
+    local l = level()
+    local faults, tags = {}, 0
+    local things = {}
+    for _, name in ipairs({ "basin", "telephone", "lamp", "monitor" }) do
+        local o = l and l:getObject(name)
+        if o then things[#things + 1] = rectOf(o) end
+    end
+    for _, w in ipairs(roomWriting()) do things[#things + 1] = w end
+    local n = l and l:getNext(l)
+    while n do
+        -- A tag holds its price, a label; the outline named alike does not.
+        local price = n:getName() == "bed" and n:firstChild()
+        local tag = price and price.getLines and n
+        if tag and seenUp(tag) and not tag:isObsolete() then
+            tags = tags + 1
+            local r = rectOf(tag)
+            for _, t in ipairs(things) do
+                if rectsOverlap(r, t) then
+                    faults[#faults + 1] = "the tag " .. rectText(r) .. " over " .. (t[5].getText and t[5]:getText() or t[5]:getName()) .. " " .. rectText(t)
+                end
+            end
+        end
+        n = n:getNext(l)
+    end
+    if tags == 0 then faults[#faults + 1] = "no price tag" end
     return joined(faults)
 end
 )lua";
@@ -857,6 +1012,41 @@ const Screen kScreens[] = {
     {"CreditsColumn", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
      [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 3, 200); }, 100, 1, 206, 207, 212,
      "dialogs() == 'map_overlay,main_menu,credits'", {}, "creditsFaults()"},
+    // floaters, badges and the ward
+    // The floaters over a shift, whole in the window and clear of the
+    // panels over the room (the bar, the challenge's button and drawer) and
+    // of a gesture's circle (the shifts played in 4:3, the window taking
+    // its shape as the floater rises): the first day of episode 5, its
+    // first patient sent on at once from the seat by the window's left edge
+    // ("QUICK: ONE MORE HEART!"), and a burn's dressing begun as she lies
+    // down on the stretcher ("QUICK: TWO HEARTS!" as the dressing's circle
+    // opens over her).
+    {"FloaterBesideTheBar", savedPlayers(KeshE2E::episodeProfileAt(5, 1)),
+     [](const Shape&) {
+         using namespace EmergencyPlay;
+         return kIntoTheDay + playedSteps({{34, kSeat1, kStitches}});
+     },
+     100, 325, 330, 331, 336, "shownTexts():find('QUICK: ONE MORE HEART!', 1, true) ~= nil", {}, "floaterFaults()"},
+    {"FloaterBesideTheDressingsCircle", savedPlayers(KeshE2E::episodeProfileAt(5, 1)),
+     [](const Shape&) {
+         using namespace EmergencyPlay;
+         return kIntoTheDay + playedSteps({{34, kSeat1, kStitches}, {50, kNowhere, kStitches}, {64, kSeat1, kPlaster},
+                                           {82, kNowhere, kPlaster}, {94, kSeat1, kStretcher},
+                                           {110, kNowhere, kStretcher}});
+     },
+     100, 410, 420, 421, 426, "shownTexts():find('QUICK: TWO HEARTS!', 1, true) ~= nil", {}, "floaterFaults()"},
+    // The ward's first shift of episode 2 (frames of 50 ms, the window
+    // taking its shape as the shift begins): the bar's score gauge on its
+    // track in the panel, its caption apart from the score, the tray on the
+    // bar; Di's hearts clear of the room's writing.
+    {"WardBarAndHearts", savedProfile(KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen),
+     [](const Shape&) { return KeshE2E::kIntoTheShift; }, 50, KeshE2E::kShiftsFirstFrame + 1,
+     KeshE2E::kShiftsFirstFrame + 10, KeshE2E::kShiftsFirstFrame + 11, KeshE2E::kShiftsFirstFrame + 20,
+     "roomName() == 'ward'", {}, "barFaults() .. heartsOverWritingFaults()"},
+    // The ward's shop before the second shift: the bed's price tag clear of
+    // the room's things and writing.
+    {"WardShopTags", savedProfile(KeshE2E::kAfterTheFirstShift), [](const Shape&) { return KeshE2E::kIntoTheSecondShift; },
+     100, kShop + 1, kShop + 6, kShop + 7, kShop + 11, "shown('shop_continue')", {}, "priceTagFaults()"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;

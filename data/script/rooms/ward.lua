@@ -373,7 +373,7 @@ levelDesc = {
         writing("WARD_PHONE", 800, 204), writing("WARD_SINK", 664, 366), writing("WARD_CABINET", 976, 1292),
         writing("WARD_DRAWERS", 1176, 1292), writing("WARD_PILLS", 1464, 732), writing("WARD_WATER", 1624, 732),
         writing("WARD_CHECKOUT", 1120, 944), writing("WARD_EXAMINATION", 1400, 1256),
-        writing("WARD_WAITING_ROOM", 470, 1270), writing("WARD_XRAY", 1880, 744),
+        writing("WARD_WAITING_ROOM", 470, 1270), writing("WARD_XRAY", 1770, 744),
         { class = "SpriteExt", name = "monitor", x = 1600, y = 240, section = "ward", base = "monitor",
           defaultAnimation = "beep", defaultFrameTime = 100, defaultCycles = -1,
           appearances = { { id = "screen", value = "glow", worth = 8192 } } },
@@ -400,12 +400,13 @@ levelDesc = {
     objects = {
         { class = "Area", name = "ward", x = 1024, y = 768, length1 = 2048, length2 = 2048 },
         -- Each variation is made from its own table alone: each gives the place.
-        -- Its price tag in the shop stands at its top right.
+        -- Its price tag in the shop stands by its right end, clear of the
+        -- sink above it.
         { name = "bed", variations = {
               { class = "Object", x = 400, y = 520, section = "ward", base = "bed", upgradeGroup = "bed",
-                tagPosition = { 300, -20 } },
+                tagPosition = { 330, 60 } },
               { class = "Object", x = 400, y = 520, section = "ward", base = "bed", upgradeGroup = "bed",
-                upgradeChoice = "blue", tagPosition = { 300, -20 } },
+                upgradeChoice = "blue", tagPosition = { 330, 60 } },
           } },
         { name = "lamp", class = "Object", x = 1200, y = 520, section = "ward", base = "lamp", clickable = true },
         { name = "telephone", class = "Object", x = 760, y = 80, section = "ward", base = "telephone", clickable = true,

@@ -31,6 +31,7 @@
 #include "game/world/objects/object.h"
 #include "game/world/tasks/task_system.h"
 #include "geometry/point.h"
+#include "geometry/rectangle.h"
 #include "nodes/input_listener.h"
 #include "sprites/sprite.h"
 
@@ -102,6 +103,9 @@ public:
     // The current value of the story fade; 1 before story mode ever ran.
     virtual float storyFadeValue() { return story_.fadeValue(); }
     virtual bool hidesGuiBar() { return false; }
+    // Adds the screen rectangles of the interface's panels that the
+    // floaters and badges over the room keep clear of (none by default).
+    virtual void addInterfacePanels(Kesh::KeshVector<Kesh::RectangleF>& panels) const { (void)panels; }
     virtual bool allowsMusic() { return true; }
     virtual void cpp_handleTutorial(const Kesh::utf8string& name) { (void)name; }
 

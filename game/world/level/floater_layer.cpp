@@ -6,6 +6,9 @@
 
 #include "game/sprites/bonus_floater.h"
 #include "game/world/level/base_level.h"
+#include "game/world/stations/step_dialog.h"
+#include "scenes/scene.h"
+#include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "window/game_window.h"
 
@@ -92,6 +95,17 @@ void moveOnScreen(BonusFloater& floater, float left, float top, float dx, float 
     floater.setY(floater.getY() + dy);
 }
 
+// Takes in the screen rectangles of the node and its descendants that are
+// shown and have a size.
+void shownBounds(GameNode& node, NodeBounds& bounds) {
+    if (!node.isVisible() || node.isObsolete()) return;
+    if (node.getWidth() > 0 && node.getHeight() > 0) {
+        const PointF a = node.localToScreen(0, 0), c = node.localToScreen(node.getWidth(), node.getHeight());
+        bounds.unite({std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)});
+    }
+    for (GameNode* child = node.getFirstChild(); child; child = child->getNextSibling()) shownBounds(*child, bounds);
+}
+
 }  // namespace
 
 void FloaterLayer::keepOnScreen(BonusFloater& floater, float width, float height) {
@@ -145,7 +159,8 @@ void FloaterLayer::tick(int dt) {
     const GameWindow* window = app ? app->getWindow().get() : nullptr;
     const float width = window ? window->getUnitWidth() : 1024.0f;
     const float height = window ? window->getUnitHeight() : 768.0f;
-    // The open minigames' panels on the screen.
+    // The open minigames' panels on the screen, the step dialogs over the
+    // room (a gesture's circle and dot) and the interface's panels.
     KeshVector<RectangleF> panels;
     auto* level = dynamic_cast<BaseLevel*>(getParent());
     if (GameNode* minigames = level ? level->getLayer(BaseLevel::kMinigameLayer) : nullptr) {
@@ -155,6 +170,17 @@ void FloaterLayer::tick(int dt) {
             panels.pushBack(RectangleF(std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)));
         }
     }
+    const SceneManager* scenes = app ? app->getSceneManager().get() : nullptr;
+    if (const Scene* scene = scenes ? scenes->getCurrentScene() : nullptr) {
+        for (const SmartPtr<Dialog>& dialog : scene->getDialogs()) {
+            if (!dialog || !dialog->isVisible() || dialog->isObsolete() || !dynamic_cast<StepDialog*>(dialog.get()))
+                continue;
+            NodeBounds b;
+            shownBounds(*dialog, b);
+            if (!b.isEmpty()) panels.pushBack(RectangleF(b.left, b.top, b.right - b.left, b.bottom - b.top));
+        }
+    }
+    if (level) level->addInterfacePanels(panels);
     for (auto& [name, queue] : groups_)
         for (int i = 0; i < queue.size(); ++i)
             if (const SmartPtr<BonusFloater> f = queue[i].lock()) {

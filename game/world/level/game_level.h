@@ -167,6 +167,10 @@ public:
     // and START stacked in the column left of the room). Elements that are
     // missing are passed over.
     void layout() override;
+    // The bar's drawn panel (while it shows; at the side without the strip
+    // its picture leaves clear over the room), the challenge's round button
+    // and its drawer while it is out.
+    void addInterfacePanels(Kesh::KeshVector<Kesh::RectangleF>& panels) const override;
     // The clock's pointer turns once over the shift; in its last 15 % the
     // clock frame blinks, faster and faster.
     void updateClock();

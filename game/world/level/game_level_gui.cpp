@@ -233,7 +233,13 @@ void GameLevel::layout() {
             bar_->setScale(1.0f);
         }
     }
-    at(scoreBar_.get(), {64, 372, -1}, {1354, -80, -1});
+    // The score gauge on its track, the stars along it (at the side under
+    // their middles, clear of the strip the window cuts off the bar's left).
+    at(scoreBar_.get(), {106, 372, -1}, {1354, -80, -1});
+    if (Sprite* track = guiFind<Sprite>(*this, "score_track"); track && scoreBar_) {
+        at(track, {106, 372, -1}, {1354, -80, -1});
+        track->setSize(scoreBar_->getWidth(), scoreBar_->getHeight());
+    }
     for (GameNode* clock : {static_cast<GameNode*>(clockRed), static_cast<GameNode*>(clockFrame_.get()),
                             static_cast<GameNode*>(clockRing), static_cast<GameNode*>(clockPointer_.get())})
         at(clock, {388, 93, -1}, {1027, -85, -1});
@@ -241,8 +247,9 @@ void GameLevel::layout() {
         guiPlace(clockPointerShadow_.get(), clockPointer_->getX() + 1, clockPointer_->getY() + 4);
     at(episodeText, {178, 150, AnchorTop}, {877, -101, AnchorTop});
     at(episodeLabel_.get(), {178, 193, AnchorTop}, {877, -51, AnchorTop});
-    at(scoreText, {178, 261, AnchorTop}, {1133, -37, AnchorBottomLeft});
-    at(scoreLabel_.get(), {178, 307, AnchorTop}, {1257, -37, AnchorBottomLeft});
+    // The score under its caption, as the day's number under its own.
+    at(scoreText, {178, 261, AnchorTop}, {1200, -101, AnchorTop});
+    at(scoreLabel_.get(), {178, 317, AnchorTop}, {1200, -51, AnchorTop});
     struct StarSpots {
         Spot indicatorSide, indicatorBottom, labelSide, labelBottom;
     };
@@ -260,7 +267,8 @@ void GameLevel::layout() {
         at(starScoreLabels_[i].get(), spots.labelSide, spots.labelBottom);
     }
     if (tray) {
-        at(tray, {152, 809, -1}, {173, -125, -1});
+        // Along the bottom its top edge meets the bar's.
+        at(tray, {152, 809, -1}, {173, -117, -1});
         (*tray)["originalY"].assignNumber(tray->getY());
     }
 
@@ -342,6 +350,43 @@ void GameLevel::layout() {
         bar_->setAlpha(bar_->getTag() != 0 || side ? 1.0f : 0.0f);
     }
     placeIntroductionBadges();
+}
+
+namespace {
+
+// The part of the side bar's picture right of its panel, which it leaves
+// clear over the room (tools/resgen/shift.py).
+constexpr float kSideBarClearStrip = 64.0f;
+
+// The node's rectangle on the screen, from its (left, top) to (right, bottom)
+// in its own units.
+RectangleF screenRect(GameNode& node, float left, float top, float right, float bottom) {
+    const PointF a = node.localToScreen(left, top), b = node.localToScreen(right, bottom);
+    return RectangleF(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+bool shows(GameNode* node) {
+    for (GameNode* n = node; n; n = n->getParent()) {
+        const GraphicsSettings* look = graphicsOf(n);
+        if (!n->isVisible() || n->isObsolete() || (look && look->color.a <= 0)) return false;
+    }
+    return node != nullptr;
+}
+
+}  // namespace
+
+void GameLevel::addInterfacePanels(KeshVector<RectangleF>& panels) const {
+    if (shows(bar_.get()) && bar_->getWidth() > 0 && bar_->getHeight() > 0) {
+        const float right = bar_->getWidth() - (isGuiAtSide_ ? kSideBarClearStrip : 0.0f);
+        panels.pushBack(screenRect(*bar_, 0, 0, right, bar_->getHeight()));
+    }
+    if (!challengeBar_ || !challengeBar_->isShown()) return;
+    for (GameNode* part : {static_cast<GameNode*>(challengeBar_->getCircle()),
+                           static_cast<GameNode*>(challengeBar_->getGutter()),
+                           static_cast<GameNode*>(challengeBar_->getSlider())}) {
+        if (!shows(part) || part->getWidth() <= 0 || part->getHeight() <= 0) continue;
+        panels.pushBack(screenRect(*part, 0, 0, part->getWidth(), part->getHeight()));
+    }
 }
 
 // --- the clock ------------------------------------------------------------------------------

@@ -127,7 +127,7 @@ TEST_F(GameLevelGuiTest, TheLayoutFitsTheCanvasToTheWindowWithTheBarAtTheSideOrT
             EXPECT_NEAR(bar->getY(), c.topY, c.topY * 1e-4) << c.what;
             EXPECT_NEAR(bar->scaleX, g / c.d, 1e-3) << c.what;
             EXPECT_EQ(bar->anchor.mode, AnchorTopLeft) << c.what;
-            EXPECT_EQ(scoreBar->getPosition(), PointF(64, 372)) << c.what;
+            EXPECT_EQ(scoreBar->getPosition(), PointF(106, 372)) << c.what;
         } else {
             EXPECT_NEAR(bar->getY(), c.bottomY, std::fabs(c.bottomY) * 1e-4) << c.what;
             EXPECT_EQ(bar->scaleX, 1.0f) << c.what;
@@ -167,7 +167,7 @@ TEST_F(GameLevelGuiTest, EveryTrayShowsTheArrangementAndTheDefaultTrayStandsOnTh
         ASSERT_TRUE(picture(side, 5) && picture(side, 3));
         EXPECT_EQ(added->getImage().get(), picture(side, 5).get()) << "the picture of its size and arrangement";
         EXPECT_EQ(main->getImage().get(), picture(side, 3).get());
-        EXPECT_EQ(main->getPosition(), side ? PointF(152, 809) : PointF(173, -125));
+        EXPECT_EQ(main->getPosition(), side ? PointF(152, 809) : PointF(173, -117));
         EXPECT_EQ(main->getLuaTable().get("originalY").toNumber(), main->getY());
         EXPECT_EQ(added->getPosition(), PointF(0, 0)) << "only the default tray stands on the bar";
     }
