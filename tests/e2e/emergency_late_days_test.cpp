@@ -116,13 +116,6 @@ TEST(EmergencyLastDay, IsWonAndTheEpisodesEndOpensEpisodeSix) {
     EXPECT_EQ(seen.text(play.frames, "shown").rfind("map:", 0), 0u) << "on the map after the story";
 }
 
-// The white letters of a line over the middle of the department's upper
-// half (the stretcher's and the plaster table's names, in dark blue, lie
-// under it).
-long whiteLetters(const KeshTest::RgbPicture& picture) {
-    return KeshTest::findColour(KeshTest::partOf(picture, 280, 230, 464, 60), Rgb{255, 255, 255}, 10).count;
-}
-
 // The episode's first day: as the shift begins, the line "THE EMERGENCY
 // DEPARTMENT: EVERY SECOND COUNTS!" shows over the room for four seconds,
 // while the first patient already comes in; then it goes, and the shift
@@ -133,17 +126,17 @@ TEST(EmergencyFirstDay, OpensWithALineOverTheDepartmentWhileTheShiftRuns) {
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
-    play.shots = {kIntoTheShift + 20, kIntoTheShift + 70};
     play.frames = kIntoTheShift + 80;
     KeshE2E::observe(dir, play,
-                     {.frames = {kIntoTheShift + 70}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
+                     {.frames = {kIntoTheShift + 20, kIntoTheShift + 70},
+                      .values = {{"shown", "scene() .. ':' .. dialogs()"},
+                                 {"line", KeshE2E::textShown("EMERGENCY_OPENING_LINE")}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency_1-opening", play);
-    const RgbPicture& opening = run.shots.at(kIntoTheShift + 20);
-    ASSERT_EQ(opening.width, 1024u);
-    EXPECT_GT(whiteLetters(opening), 2000) << "the opening line";
-    const RgbPicture& later = run.shots.at(kIntoTheShift + 70);
-    EXPECT_LT(whiteLetters(later), 600) << "the line gone";
-    EXPECT_EQ(KeshE2E::observed(run).text(kIntoTheShift + 70, "shown"), "game:") << "in the shift, off the map";
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(kIntoTheShift + 20, "line"), "true") << "the opening line";
+    EXPECT_EQ(seen.text(kIntoTheShift + 20, "shown"), "game:") << "the shift already running";
+    EXPECT_EQ(seen.text(kIntoTheShift + 70, "line"), "false") << "the line gone";
+    EXPECT_EQ(seen.text(kIntoTheShift + 70, "shown"), "game:") << "in the shift, off the map";
 }
 
 }  // namespace EmergencyLateDays

@@ -23,11 +23,13 @@ using KeshTest::Rgb;
 // The data's colours (data/script/menu_pages.lua): the playing mark and
 // the page's paper.
 constexpr Rgb kMark{242, 191, 51}, kPagePaper{242, 232, 205};
-// The page, at 0.85 of its units, from the screen's left edge 188 down:
-// the mark 22 units from its left, the buttons' middles 112 units down
-// and 72 apart, the line that names the song from 400 units down.
-constexpr double kScale = 0.85;
-constexpr int kPageTop = 188, kMarkX = 19, kLineTop = 528, kLineBottom = 560, kPageRight = 390;
+// The page, at 378/460 of its units (the menu leaves it 378 units beside
+// its panel at 4:3, so that its close button stays whole), from the
+// screen's left edge 195 down: the mark 22 units from its left, the
+// buttons' middles 112 units down and 72 apart, the line that names the
+// song from 400 units down.
+constexpr double kScale = 378.0 / 460.0;
+constexpr int kPageTop = 195, kMarkX = 19, kLineTop = 520, kLineBottom = 560, kPageRight = 390;
 int buttonY(int song) { return kPageTop + int((40 + 72 * song) * kScale); }
 
 // The song names of the buttons (the data's texts "SONG_1".."SONG_4").

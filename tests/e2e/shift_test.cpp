@@ -51,7 +51,7 @@ const WardShot kWardShots[] = {
     {"ClockAt2.5s", 25, true, false, false, false, "300,480", "game:"},
     {"ClockAt4.5s", 45, true, true, false, false, "300,480 780,480", "game:"},
     {"Closed", 346, true, true, true, false, "300,480 780,480 630,330", "game:shift_close", 661},
-    {"Result", 354, false, false, false, true, "300,480 780,480 630,330", "game:levelDone"},
+    {"Result", 354, true, false, false, true, "300,480 780,480 630,330", "game:levelDone"},
     {"Map", 395, false, false, false, false, "", "map:"},
 };
 

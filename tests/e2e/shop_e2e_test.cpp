@@ -125,7 +125,7 @@ void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture, co
     const KeshTest::ColourArea tag = findColour(picture, shown(kShopTag));
     EXPECT_EQ(covers(tag), s.tag);
     if (s.tag) {
-        EXPECT_NEAR(tag.left, 350, 3) << "at the bed's top right";
+        EXPECT_NEAR(tag.left, 365, 3) << "at the bed's right end, clear of the sink";
     }
     // The shop's bar slides away as the shift starts.
     EXPECT_EQ(covers(findColour(picture, shown(kShopBar))), s.shopBar);
