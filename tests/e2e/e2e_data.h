@@ -531,7 +531,7 @@ constexpr int kShiftsFirstFrame = 480;
 inline const std::string kWardPatientsToTheDesk =
     "frame 4 mousemove 180 575\nframe 5 click 180 575\nframe 6 mousemove 700 600\nframe 7 click 700 600\n"
     "frame 27 mousemove 260 575\nframe 28 click 260 575\nframe 29 mousemove 700 600\nframe 30 click 700 600\n"
-    "frame 49 mousemove 63 660\nframe 50 click 63 660\nframe 51 mousemove 700 600\nframe 52 click 700 600\n";
+    "frame 49 mousemove 63 652\nframe 50 click 63 652\nframe 51 mousemove 700 600\nframe 52 click 700 600\n";
 
 // The input lines with every "frame N" made frame change(N).
 template <class Change>

@@ -43,7 +43,7 @@ struct ShiftClick {
     int after, x, y;
 };
 constexpr ShiftClick kShiftClicks[] = {{50, 180, 575}, {52, 700, 600}, {62, 260, 575}, {64, 700, 600},
-                                       {74, 63, 660},  {76, 700, 600}, {86, 560, 440}};
+                                       {74, 63, 652},  {76, 700, 600}, {86, 560, 440}};
 // The result's CONTINUE (Return), the line that thanks the player, the
 // credits' first lines, a click in the middle of them (which stops
 // nothing), the end panel and its CONTINUE, and the map's overlay after the

@@ -578,6 +578,32 @@ function priceTagFaults()
     if tags == 0 then faults[#faults + 1] = "no price tag" end
     return joined(faults)
 end
+-- The ward's gurney, once rolled in with its patient, whole in the window
+-- and clear of the bar's panel; the challenge's drawer, while it is out,
+-- clear of the stands by the top wall.
+function wardGurneyAndDrawerFaults()
+    local l = level()
+    if not l then return "no room" end
+    local faults = {}
+    local cy, gurney = l:getCharacter("cy"), l:getObject("gurney")
+    if not gurney or not cy or cy.state ~= "waiting in queue" then return "the gurney not rolled in with Cy" end
+    local r = rectOf(gurney)
+    if not rectInside(r, screen()) then faults[#faults + 1] = "the gurney " .. rectText(r) .. " off the screen" end
+    local panel = barPanel()
+    if panel and rectsOverlap(r, panel) then
+        faults[#faults + 1] = "the gurney " .. rectText(r) .. " under the bar " .. rectText(panel)
+    end
+    local drawer = node("slider")
+    local d = drawer and seenUp(drawer) and rectOf(drawer)
+    if not d or d[1] >= Kesh.getUnitWidth() then return joined(faults) .. "; the drawer not out" end
+    for _, name in ipairs({ "pressure", "reflex" }) do
+        local stand = rectOf(l:getObject(name))
+        if stand and rectsOverlap(d, stand) then
+            faults[#faults + 1] = "the drawer " .. rectText(d) .. " over " .. name .. " " .. rectText(stand)
+        end
+    end
+    return joined(faults)
+end
 )lua";
 
 using namespace KeshE2E::EpisodeOne;
@@ -682,6 +708,14 @@ std::function<void(const KeshTest::TempDir&)> clinicDayReached(int day) {
 }
 const std::string kResultsShow = "dialogs():find('levelDone') ~= nil";
 
+// The fields of the profile of a player who has won episode 2's first
+// three days, its fourth open and selected.
+const std::string kWardsFourthDay =
+    "_unlockedEpisode = 2, _unlockedShift = 4, _episodeId = 2, _shiftId = 4, "
+    "neverShowHints = { \"CHALLENGE_MAP_START\" }, seenIntroductionObjects = { \"ward_pills\", \"ward_water\" }, " +
+    KeshE2E::episodeRecordsAfterTheFirst("{ hhs = 60, hssa = 1, ntsf = 1, sua = true }, { sua = true }, "
+                                         "{ hhs = 60, hssa = 1, ntsf = 1, sua = true }");
+
 // The ward's shop before the second shift shows from this frame (frames of
 // 100 ms).
 const int kShop = KeshE2E::kSecondShopsFirstFrame;
@@ -781,7 +815,7 @@ const Screen kScreens[] = {
      [](const Shape&) {
          std::string input = "frame 188 click 512 175\n" + KeshE2E::clickAt(250, 810, 578) + "frame 305 key return\n";
          const int clicks[][3] = {{50, 180, 575}, {52, 700, 600}, {62, 260, 575}, {64, 700, 600},
-                                  {74, 63, 660},  {76, 700, 600}, {86, 560, 440}};
+                                  {74, 63, 652},  {76, 700, 600}, {86, 560, 440}};
          for (const auto& c : clicks) input += KeshE2E::clickAt(305 + c[0] - 1, c[1], c[2]);
          return input + "frame 760 key return\n";
      },
@@ -1047,6 +1081,12 @@ const Screen kScreens[] = {
     // the room's things and writing.
     {"WardShopTags", savedProfile(KeshE2E::kAfterTheFirstShift), [](const Shape&) { return KeshE2E::kIntoTheSecondShift; },
      100, kShop + 1, kShop + 6, kShop + 7, kShop + 11, "shown('shop_continue')", {}, "priceTagFaults()"},
+    // The fourth day of episode 2, a challenge day without a shop (frames
+    // of 100 ms): the gurney rolled in with Cy whole in the window and
+    // clear of the bar, the challenge's drawer, out over the room for the
+    // shift's first seconds, clear of the stands.
+    {"WardGurneyAndDrawer", savedProfile(kWardsFourthDay), intoTheShift, 100, 1, 322, 323, 327,
+     "roomName() == 'ward'", {}, "wardGurneyAndDrawerFaults()"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;

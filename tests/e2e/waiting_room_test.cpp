@@ -83,14 +83,14 @@ void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& pictu
     EXPECT_EQ(seen.text(s.frame, "who"), s.who);
     ASSERT_EQ(picture.width, 1024u);
     // Bo on the second chair and Cy on the gurney at its place after
-    // the roll-in (x 10 of the room, half size on the screen).
+    // the roll-in (x 60 of the room, half size on the screen).
     const KeshTest::ColourArea bo = findColour(picture, kBo), cy = findColour(picture, kCy),
                                gurney = findColour(picture, kGurney);
     EXPECT_NEAR(bo.left, 247, 1);
     EXPECT_NEAR(bo.bottom, 595, 1);
     if (s.frame >= kGurneyRolledIn) {
         EXPECT_NEAR(cy.left, 52, 1);
-        EXPECT_NEAR(gurney.left, 7, 1);
+        EXPECT_NEAR(gurney.left, 32, 1);
     }
     // The table right of the waiting room, whose patients' balloons show
     // its icon.

@@ -33,8 +33,8 @@ namespace WardFirstDay {
 // On the screen (the ward at half size): the lamp, the bench's three
 // places, the examination table, the reflex stool and its dot, the
 // checkout desk.
-constexpr int kLampX = 632, kLampY = 308, kTableX = 700, kTableY = 600, kReflexX = 540, kReflexY = 100,
-              kDotY = 125, kDeskX = 560, kDeskY = 440;
+constexpr int kLampX = 632, kLampY = 308, kTableX = 700, kTableY = 600, kReflexX = 540, kReflexY = 190,
+              kDotY = 215, kDeskX = 560, kDeskY = 440;
 constexpr int kBench[][2] = {{100, 490}, {180, 490}, {260, 490}};
 
 std::string clickOn(int frame, int x, int y) {

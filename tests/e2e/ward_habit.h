@@ -23,7 +23,7 @@ namespace KeshE2E {
 // gurney, the examination table, the x-ray, the bedside, the dispensers of
 // pills and water, and the checkout desk.
 using WardPoint = std::pair<int, int>;
-constexpr WardPoint kWardPlaces[] = {{180, 575}, {260, 575}, {63, 660}};
+constexpr WardPoint kWardPlaces[] = {{180, 575}, {260, 575}, {63, 652}};
 constexpr WardPoint kWardTable{700, 600}, kWardXray{930, 340}, kWardBedside{420, 180}, kWardPills{732, 332},
     kWardWater{812, 332}, kWardDesk{560, 440}, kWardEntertainer{80, 110};
 

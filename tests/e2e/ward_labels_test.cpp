@@ -43,7 +43,7 @@ TEST(WardLabelsEndToEnd, TheGurneysNameLeavesWithItAndTheEntertainersStandsAtHer
     play.stepMs = 100;
     play.frames = 385;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n" + clickAt(320, 180, 575) +
-                 clickAt(322, 700, 600) + clickAt(332, 260, 575) + clickAt(334, 700, 600) + clickAt(344, 63, 660) +
+                 clickAt(322, 700, 600) + clickAt(332, 260, 575) + clickAt(334, 700, 600) + clickAt(344, 63, 652) +
                  clickAt(346, 700, 600);
     constexpr int kRolledIn = 325, kRolledOut = 380;
     play.shots = {kRolledIn, kRolledOut};

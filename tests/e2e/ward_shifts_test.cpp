@@ -32,8 +32,8 @@ namespace WardShifts {
 // feet, kDotY), the x-ray and the
 // examination table; the jar of pills, the jug of water and Gus's bedside;
 // the checkout desk; the result's CONTINUE and the shop's START.
-constexpr int kSeats[][2] = {{100, 490}, {180, 490}, {260, 490}, {64, 660}, {180, 590}, {260, 590}};
-constexpr int kReflexX = 540, kReflexY = 100, kPressureX = 710, kPressureY = 80, kDotY = 125, kXrayX = 940, kXrayY = 345,
+constexpr int kSeats[][2] = {{100, 490}, {180, 490}, {260, 490}, {63, 652}, {180, 590}, {260, 590}};
+constexpr int kReflexX = 540, kReflexY = 190, kPressureX = 710, kPressureY = 170, kDotY = 215, kXrayX = 940, kXrayY = 345,
               kExamX = 700, kExamY = 600, kJarX = 732, kJugX = 812, kDispenserY = 332, kBedsideX = 430,
               kBedsideY = 180, kDeskX = 560, kDeskY = 440, kContinueX = 512, kContinueY = 510, kStartX = 925,
               kStartY = 742;
@@ -57,7 +57,7 @@ void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d
 
 const Day kDays[] = {
     {3, "ward_2", 512, true, false, false, true, 300, 1400, 1550},
-    {4, "ward_3", 662, false, true, true, true, 260, 1400, 1550},
+    {4, "ward_3", 662, false, true, true, true, 280, 1400, 1550},
 };
 
 // The input of the day: the way in, the habit's rounds, the result's

@@ -67,7 +67,7 @@
 -- which the patient gains a heart (it flies into the bar). A patient at
 -- the x-ray, or at the bedside of a working day, she cheers up the same way
 -- at her right. A second after her last work she walks back to her spot.
--- The reflex stool and the blood-pressure stand stand by the top wall:
+-- The reflex stool and the blood-pressure stand stand below the top wall:
 -- the heroine called there acts the step out with the mouse (tap the dot
 -- three times; press the dot and hold it until its ring is full).
 -- Patients who come in at the door (the trigger "patient") wait on a bench
@@ -377,7 +377,7 @@ levelDesc = {
         { class = "SpriteExt", name = "monitor", x = 1600, y = 240, section = "ward", base = "monitor",
           defaultAnimation = "beep", defaultFrameTime = 100, defaultCycles = -1,
           appearances = { { id = "screen", value = "glow", worth = 8192 } } },
-        writing("WARD_PRESSURE", 1420, 248), writing("WARD_REFLEX", 1080, 268),
+        writing("WARD_PRESSURE", 1420, 428), writing("WARD_REFLEX", 1080, 448),
     }),
     grid = {
         class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
@@ -450,9 +450,10 @@ levelDesc = {
           queueDesc = { class = "Queue", positions = { { "chair1", "chair2" }, { "gurney" } } } },
         chair("chair1", 300, { x = 220, y = 1260 }),
         chair("chair2", 460, { x = 640, y = 1260 }),
-        -- Its name goes with it, to the right of where it stands.
-        { name = "gurney", class = "QueueGurney", x = -540, y = 1290, section = "ward", base = "gurney",
-          characterPos = { x = -420, y = 1330 }, children = { writing("WARD_GURNEY", 280, 20) } },
+        -- Its name goes with it, to the right of where it stands. Rolled in,
+        -- it stands clear of a side bar and above a wide window's bottom.
+        { name = "gurney", class = "QueueGurney", x = -540, y = 1282, section = "ward", base = "gurney",
+          rolledInX = 60, characterPos = { x = -470, y = 1322 }, children = { writing("WARD_GURNEY", 280, 28) } },
         { name = "exam", class = "WorkStation", x = 1300, y = 1150, section = "ward", base = "exam",
           treatments = { "exam" }, stationIcon = "exam", accessPos = { x = 1400, y = 1300 },
           characterPos = { x = 1400, y = 1200 }, clockPos = { x = 20, y = -40 },
@@ -472,7 +473,7 @@ levelDesc = {
           todo = { "exam" } },
         { name = "bo", class = "Patient", x = 460, y = 1200, section = "ward", base = "patient_bo", clickable = true,
           todo = { "exam" } },
-        { name = "cy", class = "Patient", x = -540, y = 1290, section = "ward", base = "patient_cy", clickable = true,
+        { name = "cy", class = "Patient", x = -540, y = 1282, section = "ward", base = "patient_cy", clickable = true,
           todo = { "exam" } },
         { name = "di", class = "Patient", x = 1960, y = 900, section = "ward", base = "patient_di", hearts = 5,
           healthDropTime = 500, dropHealth = false, healthIconActive = true },
@@ -501,9 +502,11 @@ levelDesc = {
                   taskSystem:addTask({ class = "WalkToTask", actor = self, target = { spot.x, spot.y } })
               end
           end },
-        -- The stands by the top wall, their names written under them.
-        gestureStation("ward", "pressure", 1360, 80, 120, 160, 250),
-        gestureStation("ward", "reflex", 1000, 120, 160, 140, 250),
+        -- The stands below the top wall (low enough that the challenge's
+        -- drawer, out over the room as a shift begins, leaves them clear on
+        -- a window of any shape), their names written under them.
+        gestureStation("ward", "pressure", 1360, 260, 120, 160, 430),
+        gestureStation("ward", "reflex", 1000, 300, 160, 140, 430),
         benchChair(1, 140), benchChair(2, 300), benchChair(3, 460),
         { name = "arrivals_queue", class = "QueueStation",
           queueDesc = { class = "Queue", positions = { { "bench1", "bench2", "bench3" } } } },

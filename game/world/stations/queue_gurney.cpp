@@ -39,7 +39,10 @@ void rollGurney(QueueGurney* gurney, float x, std::function<void()> then) {
 QueueGurney::QueueGurney() { setLuaClass("QueueGurney"); }
 
 void QueueGurney::registerLuaClass(LuaState* state) {
-    registerDerivedLuaClass<QueueChair>(state, "QueueGurney", "QueueChair");
+    const LuaVar cls = registerDerivedLuaClass<QueueChair>(state, "QueueGurney", "QueueChair");
+    if (cls.isTable())
+        LuaClassBinder<QueueGurney>(state, cls).property("rolledInX", &QueueGurney::getRolledInX,
+                                                         &QueueGurney::setRolledInX);
 }
 
 bool QueueGurney::onWorkStart(WorkTask& task) {
@@ -58,7 +61,7 @@ bool QueueGurney::onWorkStart(WorkTask& task) {
     inUse_ = true;
     const WeakRef<Character> rolled(actor.get());
     const WeakRef<QueueGurney> self(this);
-    rollGurney(this, kRolledInX, [rolled, self] {
+    rollGurney(this, rolledInX_, [rolled, self] {
         if (rolled.alive() && self.alive()) self.getUnchecked()->onArrived(rolled.getUnchecked());
     });
     return started;

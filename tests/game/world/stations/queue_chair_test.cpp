@@ -146,7 +146,9 @@ TEST_F(QueueChairTest, AGurneyRollsInWithItsPatientAndOutWhenItLeaves) {
     EXPECT_FLOAT_EQ(gurney->getX(), QueueGurney::kRolledOutX);
     EXPECT_FALSE(gurney->isInUse());
 
-    // A patient gone before the roll-in ends is not reached.
+    // A patient gone before the roll-in ends is not reached; the gurney
+    // rolls in as far as the room sets it.
+    gurney->setRolledInX(60);
     ann->setState("walking to queue");
     ann->setQueuePosition(waiting->getQueue()->getPositions()[1][0]);
     auto work = std::make_shared<QueueTask>();
@@ -156,7 +158,7 @@ TEST_F(QueueChairTest, AGurneyRollsInWithItsPatientAndOutWhenItLeaves) {
     ann->leaveQueuePosition();
     ann->getParent()->removeChild(ann);
     animate(2201);
-    EXPECT_FLOAT_EQ(gurney->getX(), QueueGurney::kRolledInX);
+    EXPECT_FLOAT_EQ(gurney->getX(), 60);
 }
 
 TEST_F(QueueChairTest, TheGurneysLampPulsesSixTimesAsItRollsIn) {
