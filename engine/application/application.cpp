@@ -141,7 +141,36 @@ std::vector<std::string> EngineApplication::dataFolderCandidates() {
             e + "package", e + "../../data", e + "../data", e + "data"};
 }
 
+namespace {
+
+// The start builds tables that stay for the whole run: a collection cycle
+// each time the script heap doubles would walk them again and again for
+// little garbage. While this lives the heap grows to ten times what the
+// last cycle left before the next one starts; then the usual pace returns,
+// unless a script chose a pace of its own meanwhile.
+class StartCollectionPace {
+public:
+    explicit StartCollectionPace(LuaState* state) : state_(state) {
+        if (state_) before_ = state_->setCollectionPause(kStartPause);
+    }
+    ~StartCollectionPace() {
+        if (!state_ || before_ <= 0) return;
+        const int now = state_->setCollectionPause(before_);
+        if (now > 0 && now != kStartPause) state_->setCollectionPause(now);
+    }
+    StartCollectionPace(const StartCollectionPace&) = delete;
+    StartCollectionPace& operator=(const StartCollectionPace&) = delete;
+
+private:
+    static constexpr int kStartPause = 1000;  // percent of the heap the last cycle left
+    LuaState* state_;
+    int before_ = 0;
+};
+
+}  // namespace
+
 void EngineApplication::init() {
+    const StartCollectionPace pace(luaState.get());
     const std::string here = Platform::GetCurrentDirectory();
     bool found = false;
     bool ownGame = false;
@@ -370,7 +399,10 @@ void EngineApplication::shutdown() {
     Random::global.reset();
     renderer.reset();
     if (luaState) {
-        luaState->close();
+        if (processEndsAfterRun)
+            luaState->leaveToProcessEnd();
+        else
+            luaState->close();
         // The closed state object stays until the application goes, so that
         // script handles still held by a derived application's members are
         // released harmlessly (a closed state ignores them).

@@ -98,6 +98,10 @@ public:
 
     // The process's exit code: 0, or 1 after a start-up that failed.
     int getExitCode() const { return exitCode; }
+    // The process ends after this application's run: its shutdown leaves
+    // the script interpreter to the system (LuaState::leaveToProcessEnd)
+    // once everything else has shut down and the saves are written.
+    void setProcessEndsAfterRun(bool ends) { processEndsAfterRun = ends; }
     // Start-up cannot go on: says why on the debug output (nothing more
     // when the message is empty, as when a message box has told it), stops
     // the start-up and makes the exit code 1. The program still shuts down
@@ -107,6 +111,7 @@ public:
 
 protected:
     std::shared_ptr<LuaState> retiredLuaState;
+    bool processEndsAfterRun = false;
 
     // Takes one frame: stamps the task manager's clock and runs its update,
     // then the observer's function with the frame's number.

@@ -208,7 +208,7 @@ void PlayerManager::preserveDamagedFile() {
     damagedFile_ = utf8string();
 }
 
-bool PlayerManager::save() {
+bool PlayerManager::save(bool syncFolder) {
     if (!state_) return false;
     for (const auto& p : players) revisions_[toSafeFileName(p->getName())] = p->getRevision();
     LuaVar store = state_->newTable();
@@ -243,7 +243,8 @@ bool PlayerManager::save() {
     }
     preserveDamagedFile();
     utf8string reason;
-    const bool written = !state_->serializeTable(store, "playerManager", path, scrambleOnSave_, &reason).isNil();
+    const bool written = !state_->serializeTable(store, "playerManager", path, scrambleOnSave_, &reason, syncFolder)
+                             .isNil();
     if (written) {
         failedSaves_.erase(path);
         return true;

@@ -77,8 +77,10 @@ public:
     // Writes every profile to "players.dtt"; false when the file could not
     // be written (the file then stays as it was). The first failure for a
     // path is named on the debug output with its reason, and so is the
-    // first after a save there went well again; the game goes on.
-    bool save();
+    // first after a save there went well again; the game goes on. Without
+    // syncFolder the new file is whole on the disk, but a power cut may undo
+    // its replacing the old one (see LuaState::serializeTable).
+    bool save(bool syncFolder = true);
     // Tells the player on the screen that the profiles could not be saved;
     // answers whether it could (a scene to show it in). From the first
     // failed save on it is asked at each frame until it answers true, once

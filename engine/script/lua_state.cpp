@@ -656,6 +656,20 @@ void LuaState::close() {
     freeReferences_.clear();
 }
 
+void LuaState::leaveToProcessEnd() {
+    if (!interpreter_) return;
+    // Held for good (never destroyed, not even by the exit's destructors),
+    // so that a leak check at exit finds the interpreter's memory reachable.
+    static auto* const left = new std::vector<lua_State*>();
+    left->push_back(interpreter_);
+    interpreter_ = nullptr;
+    freeReferences_.clear();
+}
+
+int LuaState::setCollectionPause(int percent) {
+    return interpreter_ ? lua_gc(interpreter_, LUA_GCSETPAUSE, percent) : 0;
+}
+
 int LuaState::takeReference(lua_State* L) {
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);

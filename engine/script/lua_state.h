@@ -134,6 +134,16 @@ public:
     // Closes the interpreter (finalizers run while the registry exists);
     // handles released afterwards do nothing.
     void close();
+    // For a process that ends next: the interpreter is left to the system,
+    // which takes its memory back at once, where closing it would free
+    // every script object and run their finalizers one by one. Files the
+    // scripts left open are flushed when the process exits. Afterwards the
+    // state reads as closed, as after close().
+    void leaveToProcessEnd();
+    // The collector's pause (a cycle starts once the heap has grown to this
+    // percentage of what the last cycle left); gives the one before, 0
+    // without an interpreter.
+    int setCollectionPause(int percent);
 
     // The registry slots that keep the values of native handles (LuaVar).
     // takeReference pops the top of L's stack (any thread of this state)

@@ -176,8 +176,11 @@ void GameApp::ensurePlayer(const Kesh::utf8string& name) {
     playerManager->players.insert(0, player);
     player->resetProgress();
     // One save of the store: selecting the player by name would save the
-    // same store once more.
-    playerManager->save();
+    // same store once more. The new profile holds nothing of the player's
+    // yet: its file is whole on the disk before it replaces any old one, and
+    // a power cut that undoes the replacement only has the next start make
+    // the profile again, so the folder is not synced.
+    playerManager->save(false);
 }
 
 Kesh::KeshVector<Kesh::utf8string> GameApp::shiftFiles(const Kesh::utf8string& prefix, const Kesh::utf8string& folder) {
@@ -206,6 +209,7 @@ int gameMain() {
     Application::setInstance(nullptr);
     auto* app = new GameApp();
     Application::setInstance(app);
+    app->setProcessEndsAfterRun(true);
     app->run();
     const int exitCode = app->getExitCode();
     delete app;

@@ -633,6 +633,24 @@ TEST(GameFolderEndToEnd, ASavedSilenceOutlastsTheDefaultVolumesAndEachRunSaysSo)
     EXPECT_EQ(r.out, "best\t7\t0.8\n");
 }
 
+// The game's end leaves the scripts' interpreter to the system rather than
+// closing it: a file a script wrote and never closed still holds all it
+// wrote once the run is over, and the end is a clean one.
+TEST(GameFolderEndToEnd, AFileAScriptLeftOpenHoldsAllItWroteAfterTheRun) {
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir);
+    const std::string main = game + "/script/main.lua";
+    KeshTest::writeFile(main, KeshTest::readFile(main) +
+                                  "\nkeptOpen = io.open('notes.txt', 'w')\n"
+                                  "for n = 1, 1000 do keptOpen:write('line ', n, '\\n') end\n");
+    const KeshTest::RunResult r = runGame(game, "5");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    std::string expected;
+    for (int n = 1; n <= 1000; ++n) expected += "line " + std::to_string(n) + "\n";
+    EXPECT_EQ(KeshTest::readFile(game + "/notes.txt"), expected);
+}
+
 // The command line of a new game maker: a game folder named as an argument
 // (the game runs the folder it is started in) is no option, a screenshot
 // that cannot be written fails the run, and one whose name is not a PNG's

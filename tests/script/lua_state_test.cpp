@@ -663,17 +663,47 @@ TEST_F(LuaStateTest, PushingNativeValues) {
     lua_settop(L, height);
 }
 
-TEST_F(LuaStateTest, HandlesOutlivingTheInterpreterDoNothing) {
-    LuaVar t = state.newTable();
-    LuaVar copy = t;
-    state.close();
-    EXPECT_EQ(state.getInterpreter(), nullptr);
-    EXPECT_FALSE(t.isTable());
-    EXPECT_TRUE(state.runString("return 1").isNil());
-    EXPECT_TRUE(state.runFile("x.lua", true, 1.0f).isNil());
-    utf8string buffer("x");
-    EXPECT_FALSE(state.isValidScriptBuffer(buffer));
-    copy = t;  // both handles are released later without an interpreter
+namespace {
+int finalized = 0;
+int countFinalizer(lua_State*) {
+    ++finalized;
+    return 0;
+}
+}  // namespace
+
+// Closed, or left to the process's end (which runs no finalizer: the
+// system takes the memory back), the state reads as closed.
+TEST(LuaStateEnd, HandlesOutlivingTheInterpreterDoNothing) {
+    for (const bool leftToProcessEnd : {false, true}) {
+        SCOPED_TRACE(leftToProcessEnd ? "left to the process end" : "closed");
+        LuaState state{nullptr};
+        lua_State* L = state.getInterpreter();
+        ASSERT_NE(L, nullptr);
+        EXPECT_EQ(state.setCollectionPause(1000), 200);  // Lua's own pace
+        EXPECT_EQ(state.setCollectionPause(200), 1000);
+        lua_newuserdata(L, 1);
+        lua_newtable(L);
+        lua_pushcfunction(L, countFinalizer);
+        lua_setfield(L, -2, "__gc");
+        lua_setmetatable(L, -2);
+        lua_setglobal(L, "held");
+        finalized = 0;
+        LuaVar t = state.newTable();
+        LuaVar copy = t;
+        if (leftToProcessEnd)
+            state.leaveToProcessEnd();
+        else
+            state.close();
+        EXPECT_EQ(finalized, leftToProcessEnd ? 0 : 1);
+        EXPECT_EQ(state.getInterpreter(), nullptr);
+        EXPECT_FALSE(t.isTable());
+        EXPECT_TRUE(state.runString("return 1").isNil());
+        EXPECT_TRUE(state.runFile("x.lua", true, 1.0f).isNil());
+        EXPECT_EQ(state.setCollectionPause(300), 0);
+        utf8string buffer("x");
+        EXPECT_FALSE(state.isValidScriptBuffer(buffer));
+        copy = t;  // both handles are released later without an interpreter
+    }
 }
 
 namespace {
