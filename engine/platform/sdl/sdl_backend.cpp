@@ -104,8 +104,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* why) {
 }
 
 SdlBackend::~SdlBackend() {
-    keepLoadedLibrariesMapped();
-    dropWindow();
+    dropWindow();  // which keeps the loaded libraries mapped first
     if (cursor) SDL_FreeCursor(cursor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -153,7 +153,13 @@ void FloaterLayer::keepClearOf(BonusFloater& floater, const float panel[4], floa
 }
 
 void FloaterLayer::tick(int dt) {
-    for (auto& [name, queue] : groups_) scheduleQueue(queue, dt);
+    bool anyFloater = false;
+    for (auto& [name, queue] : groups_) {
+        scheduleQueue(queue, dt);
+        anyFloater = anyFloater || queue.size() > 0;
+    }
+    // The panels below are gathered only for floaters to keep clear of them.
+    if (!anyFloater) return;
 
     Application* app = Application::instance;
     const GameWindow* window = app ? app->getWindow().get() : nullptr;
