@@ -52,7 +52,9 @@ test: build
 $(BENCH_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_BENCHMARKS=ON -DKESH_TESTS=OFF
 
+# bench/measure also counts with valgrind and times lua5.1's start.
 bench: deps $(BENCH_DIR)/CMakeCache.txt
+	@tools/install-deps.sh lua5.1 valgrind
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BENCH_DIR)/bin/bench-*; do echo "== $$b"; "$$b"; done
 

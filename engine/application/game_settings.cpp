@@ -146,7 +146,8 @@ void GameSettings::init() {
         // whole either way (its bytes are synced before it replaces the old
         // one), and a power cut that undoes the replacement costs only the
         // mark, before the next save in the folder (the profiles') makes it
-        // last. Its folder is not synced here.
+        // last. Its folder is not synced here, nor, on a first start, the
+        // file, which replaces none.
         setBool("shutdowncorrect", false);
         save(false);
     } else {

@@ -976,6 +976,10 @@ LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& nam
     // disk, replaces the old file.
     if (ok && !(ok = fileSize(temporary) > 0)) reason = "the file was left empty";
     if (ok && scramble && !(ok = scrambleFileInPlace(temporary))) reason = "the file could not be scrambled";
+    auto sync = [this](const utf8string& what, bool folder) {
+        ++syncs_;
+        return syncToDisk(what, folder);
+    };
     // The file there already holds these bytes: nothing to replace.
     std::string bytes;
     const bool read = ok && readWholeFile(temporary, bytes);
@@ -994,20 +998,25 @@ LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& nam
         // so that it lasts as a replacement would, which costs next to
         // nothing when it is on the disk already. A sync that fails falls
         // back to writing the file anew.
-        if (same && syncToDisk(path, false) && (!syncFolder || syncToDisk(folderOf(path), true))) {
+        if (same && sync(path, false) && (!syncFolder || sync(folderOf(path), true))) {
             std::remove(temporary.c_str());
             if (syncFolder) writtenFiles_[path.bytes()] = WrittenFile{std::move(bytes), device, inode};
             return first;
         }
     }
     writtenFiles_.erase(path.bytes());
-    if (ok && !(ok = syncToDisk(temporary, false))) reason = systemError();
+    // A new file whose folder is not synced replaces nothing: a power cut
+    // that loses its bytes loses nothing saved before (the readers set an
+    // empty or cut-short file aside and start as they would with none), so
+    // it is not synced either.
+    const bool replacing = fileSize(path) >= 0;
+    if (ok && (syncFolder || replacing) && !(ok = sync(temporary, false))) reason = systemError();
     if (ok && !(ok = std::rename(temporary.c_str(), path.c_str()) == 0)) reason = systemError();
     // The folder's sync makes the rename itself last; without it the file is
     // still whole (its bytes are on the disk before the rename), but after
     // a power cut the old one may be back until the next synced save in the
     // folder.
-    const bool lasting = ok && syncFolder && syncToDisk(folderOf(path), true);
+    const bool lasting = ok && syncFolder && sync(folderOf(path), true);
     if (!ok) {
         std::remove(temporary.c_str());
         return LuaVar();

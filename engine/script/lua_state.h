@@ -80,7 +80,10 @@ public:
     // Without syncFolder the replaced file's bytes still reach the disk
     // before the rename, so the file is old or new but always whole; only
     // the rename may be undone by a power cut, until the next save in the
-    // folder that syncs it.
+    // folder that syncs it. Without syncFolder a file that replaces none is
+    // not synced at all: a power cut may leave it missing, empty or cut
+    // short, which the game's readers set aside and start from their
+    // defaults, as they did before it was written: nothing saved is lost.
     // What the script says it left out is named on the debug output. A
     // table that runDataFile would not read back (larger than
     // kSavedDataLimit) is not written. Nil when nothing was written, with
@@ -144,6 +147,8 @@ public:
     // percentage of what the last cycle left); gives the one before, 0
     // without an interpreter.
     int setCollectionPause(int percent);
+    // How many files and folders serializeTable has synced to the disk.
+    int syncsMade() const { return syncs_; }
 
     // The registry slots that keep the values of native handles (LuaVar).
     // takeReference pops the top of L's stack (any thread of this state)
@@ -178,6 +183,7 @@ private:
         uint64_t device = 0, inode = 0;
     };
     std::unordered_map<std::string, WrittenFile> writtenFiles_;
+    int syncs_ = 0;
     std::vector<int> freeReferences_;
     std::unordered_map<std::string, std::string> failureNotes_;
     std::unordered_set<std::string> failedFiles_;

@@ -178,8 +178,9 @@ void GameApp::ensurePlayer(const Kesh::utf8string& name) {
     // One save of the store: selecting the player by name would save the
     // same store once more. The new profile holds nothing of the player's
     // yet: its file is whole on the disk before it replaces any old one, and
-    // a power cut that undoes the replacement only has the next start make
-    // the profile again, so the folder is not synced.
+    // a power cut that undoes the replacement (or loses a file that replaced
+    // none) only has the next start make the profile again, so the folder is
+    // not synced.
     playerManager->save(false);
 }
 

@@ -618,6 +618,36 @@ TEST_F(LuaStateTest, SerializeTableLeavesAFileThatHoldsTheSameBytes) {
     }
 }
 
+// What a save syncs: the new file before it replaces one, and its folder
+// when asked. A file that replaces none and whose folder is not synced is
+// not synced at all (nothing saved before can be lost); a file already
+// holding the bytes is synced as it is.
+TEST_F(LuaStateTest, SerializeTableSyncsWhatAPowerCutCouldCost) {
+    LuaVar table = state.newTable();
+    run("text = 'x = 1' serializeTable = function(n, t, path) local f = io.open(path, 'wb') f:write(text) f:close() "
+        "return text, nil end");
+    struct Case {
+        const char* there;  // what the path holds before the save
+        bool syncFolder;
+        int syncs;
+    } cases[] = {
+        {nullptr, true, 2}, {nullptr, false, 0}, {"x = 0", true, 2}, {"x = 0", false, 1},
+        {"x = 1", true, 2}, {"x = 1", false, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.there ? c.there : "no file") + (c.syncFolder ? ", folder synced" : ""));
+        // A file of its own each: one this state wrote and synced is known.
+        const std::string out = dir.path() + "/synced" + std::to_string(++n) + ".txt";
+        if (c.there) std::ofstream(out, std::ios::binary) << c.there;
+        const int before = state.syncsMade();
+        EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), false, nullptr, c.syncFolder).toString(), "x = 1");
+        EXPECT_EQ(state.syncsMade() - before, c.syncs);
+        EXPECT_EQ(KeshTest::readFile(out), "x = 1");
+        EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
+    }
+}
+
 TEST_F(LuaStateTest, ClassLookupTablesAndGarbage) {
     EXPECT_TRUE(state.getClass("Node").isNil());
     run("getClass = function(name) if name == 'Node' then return {name = name} end end");
