@@ -983,11 +983,13 @@ LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& nam
     // The file there already holds these bytes: nothing to replace.
     std::string bytes;
     const bool read = ok && readWholeFile(temporary, bytes);
+    // Whether a file stands there for this save to replace.
+    uint64_t device = 0, inode = 0;
+    const bool replacing = ok && identifyFile(path, device, inode);
     if (read) {
         const auto known = writtenFiles_.find(path.bytes());
-        uint64_t device = 0, inode = 0;
         std::string there;
-        const bool same = identifyFile(path, device, inode) && readWholeFile(path, there) && there == bytes;
+        const bool same = replacing && readWholeFile(path, there) && there == bytes;
         // The file this state wrote and synced there last: on the disk.
         if (same && known != writtenFiles_.end() && known->second.bytes == bytes && device == known->second.device &&
             inode == known->second.inode) {
@@ -1009,7 +1011,6 @@ LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& nam
     // that loses its bytes loses nothing saved before (the readers set an
     // empty or cut-short file aside and start as they would with none), so
     // it is not synced either.
-    const bool replacing = fileSize(path) >= 0;
     if (ok && (syncFolder || replacing) && !(ok = sync(temporary, false))) reason = systemError();
     if (ok && !(ok = std::rename(temporary.c_str(), path.c_str()) == 0)) reason = systemError();
     // The folder's sync makes the rename itself last; without it the file is

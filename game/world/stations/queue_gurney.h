@@ -5,8 +5,9 @@
 // gurney in with it: the level's "ambulight" fades in, its "light" flashes,
 // the gurney moves to its rolled-in x ("rolledInX", 10 unless the room
 // gives another) in 2.2 s, and then the character is "waiting in queue"
-// and the glow fades out 2 s later (placing alone changes no state here). Whenever an occupant leaves, the gurney rolls out to x -540. It is
-// in use from a roll-in to the end of a roll-out. The roll-in's end reaches
+// and the glow fades out 2 s later (placing alone changes no state here).
+// Whenever an occupant leaves, the gurney rolls out to x -540. It is in
+// use from a roll-in to the end of a roll-out. The roll-in's end reaches
 // the character only while it lives.
 
 #include "game/world/stations/queue_chair.h"
