@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -107,10 +108,27 @@ TEST(InputFileEndToEnd, AMinimizedRunEndsAndTheRestoreInItsInputFileComes) {
     }
 }
 
-bool hasInstanceSocket(const std::string& folder) {
+// Whether the process listens on a local socket, whichever address the
+// engine gave it: a socket file in the instance folder, or an abstract name
+// where that path would not fit a socket address (a deep folder).
+bool listensOnALocalSocket(int pid) {
+    std::set<std::string> inodes;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".window") return true;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(entry.path(), ec).string();
+        if (!ec && target.rfind("socket:[", 0) == 0) inodes.insert(target.substr(8, target.size() - 9));
+    }
+    // /proc/net/unix: "Num RefCount Protocol Flags Type St Inode Path"; the
+    // flag 0x10000 marks a listening socket.
+    std::istringstream table(KeshTest::readFile("/proc/net/unix"));
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string num, refs, protocol, flags, type, state, inode;
+        if (!(fields >> num >> refs >> protocol >> flags >> type >> state >> inode)) continue;
+        if ((std::stoul(flags, nullptr, 16) & 0x10000u) && inodes.count(inode)) return true;
+    }
     return false;
 }
 
@@ -160,13 +178,15 @@ TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
             };
             // The third pass done: the window minimized, and no frame run
             // after the first.
-            if (waitFor([&] { return hasInstanceSocket(runtime + "/kesh") && fs::exists(idle); })) {
+            if (waitFor([&] { return listensOnALocalSocket(pid) && fs::exists(idle); })) {
                 EXPECT_EQ(framesRun(), std::vector<int>{1}) << "the minimized first instance went on running frames";
                 // The second start hands over its command line, restores
                 // the first instance's window and stops.
                 second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--seed", "2"}, data, env,
                                               KeshE2E::kHangGuardSeconds);
                 EXPECT_TRUE(waitFor([&] { return framesRun().size() >= 2; })) << "the restored first instance runs frames";
+            } else {
+                ADD_FAILURE() << "the first instance never listened for a second start, or never went idle";
             }
             kill(pid, SIGTERM);
         });
