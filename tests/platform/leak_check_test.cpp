@@ -66,16 +66,21 @@ TEST(LeakCheck, PassesWhereALoadedLibrarysThreadStorageLiesOnTheHeap) {
 #endif
 }
 
-TEST(LeakCheck, AWindowedRunPassesOverTheDriversLossesEvenUnloadedButNotOurs) {
+TEST(LeakCheck, AWindowedRunPassesOverTheDriversLossesEvenUnloadedButNotOursNorSdls) {
 #if defined(__SANITIZE_ADDRESS__)
     std::string why;
     if (!KeshTest::startXvfb(&why)) GTEST_SKIP() << why;
     struct Case {
         std::vector<std::string> args;
         bool passes;
+        std::string allocatedBy;
     };
     const std::string driver = KeshTest::binaryDir() + "/" KESH_STAND_IN_DRIVER;
-    const Case cases[] = {{{"driver", driver}, true}, {{"own"}, false}, {{"none"}, true}};
+    // A lost block names what allocated it: this program, or SDL.
+    const Case cases[] = {{{"driver", driver}, true, ""},
+                          {{"own"}, false, "loseABlock"},
+                          {{"sdl"}, false, "libSDL2"},
+                          {{"none"}, true, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
         // The sanitizers' own default options, not those of the test runner.
@@ -87,7 +92,7 @@ TEST(LeakCheck, AWindowedRunPassesOverTheDriversLossesEvenUnloadedButNotOurs) {
         } else {
             EXPECT_NE(r.exitCode, 0);
             EXPECT_NE(r.err.find("LeakSanitizer: detected memory leaks"), std::string::npos) << r.err;
-            EXPECT_NE(r.err.find("loseABlock"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.allocatedBy), std::string::npos) << r.err;
         }
     }
 #else

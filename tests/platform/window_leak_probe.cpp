@@ -8,7 +8,11 @@
 //                                      never frees, and is unloaded once the
 //                                      window is gone
 //   window_leak_probe own              this program loses a block of its own
+//   window_leak_probe sdl              this program loses a block SDL handed
+//                                      it (the clipboard's text, never given
+//                                      back with SDL_free)
 //
+// Every mode reads the clipboard through the backend first.
 // Exits 2 where the window cannot be made; otherwise the leak check decides.
 
 #include <dlfcn.h>
@@ -22,6 +26,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/win32.h"
 
 using namespace Kesh::Platform;
@@ -58,6 +63,13 @@ int main(int argc, char** argv) {
     currentBackend().pumpEvents();
     std::vector<uint32_t> frame(64 * 48, 0xff336699u);
     currentBackend().present(hwnd, frame.data(), 64, 48, 64 * 4);
+    // The backend's own use of a block SDL hands it: the clipboard's text.
+    std::u16string clipboard;
+    currentBackend().writeSystemClipboard(u"leak probe");
+    if (!currentBackend().readSystemClipboard(&clipboard) || clipboard != u"leak probe") {
+        std::fprintf(stderr, "the clipboard did not give its text back\n");
+        return 2;
+    }
 
     void* library = nullptr;
     if (mode == "driver" && argc > 2) {
@@ -70,6 +82,9 @@ int main(int argc, char** argv) {
         leak();
     } else if (mode == "own") {
         loseABlock();
+    } else if (mode == "sdl") {
+        const volatile size_t length = std::strlen(Kesh::Platform::SDL_GetClipboardText());
+        (void)length;
     }
 
     DestroyWindow(hwnd);

@@ -817,7 +817,9 @@ private:
 }  // namespace
 
 std::shared_ptr<RenderDriver> loadDriver(SdlBackend& backend) {
-    if (SDL_GL_LoadLibrary(nullptr) != 0 && std::string(SDL_GetError()).find("already") == std::string::npos)
+    if (SDL_GL_LoadLibrary(nullptr) == 0)
+        backend.noteGlLibraryLoaded();
+    else if (std::string(SDL_GetError()).find("already") == std::string::npos)
         return nullptr;
     if (!loadGlFunctions(nullptr)) return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

@@ -10,11 +10,14 @@ namespace Kesh::Platform {
 #if defined(__SANITIZE_ADDRESS__)
 void keepLoadedLibrariesMapped() {
     // Opening a loaded library again with RTLD_NODELETE marks it never to be
-    // unmapped; RTLD_NOLOAD loads nothing new. The handles are kept, so the
-    // counts they add never fall.
+    // unmapped, whoever closes it later; RTLD_NOLOAD loads nothing new. That
+    // mark alone keeps it: the handle is closed again at once, since a kept
+    // handle would keep the library mapped too and leave the mark untested.
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] == '/') dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            if (info->dlpi_name && info->dlpi_name[0] == '/') {
+                if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+            }
             return 0;
         },
         nullptr);
@@ -31,9 +34,14 @@ void keepLoadedLibrariesMapped() {}
 // allocations for the life of the process, which the leak checker would
 // otherwise report at exit. They stay mapped until then
 // (keepLoadedLibrariesMapped), so that these names match.
+//
+// A rule matches any frame of an allocation's stack, so only libraries that
+// hand our code no block of theirs to free are named. SDL is not: what it
+// hands us (the clipboard's text, a dropped file's name) comes from its own
+// allocator, and a block of those we lose is reported as ours. SDL itself
+// frees what it keeps when its video stops.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX\nleak:libGL.so\nleak:swrast_dri\nleak:libLLVM\n"
-           "leak:libSDL2\n";
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX\nleak:libGL.so\nleak:swrast_dri\nleak:libLLVM\n";
 }
 // The suppressed leaks are expected: the checker keeps its list of them to
 // itself instead of printing it at every exit.

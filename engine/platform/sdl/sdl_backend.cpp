@@ -106,6 +106,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* why) {
 SdlBackend::~SdlBackend() {
     dropWindow();  // which keeps the loaded libraries mapped first
     if (cursor) SDL_FreeCursor(cursor);
+    for (; glLibraryLoads > 0; --glLibraryLoads) SDL_GL_UnloadLibrary();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

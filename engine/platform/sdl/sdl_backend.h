@@ -44,6 +44,10 @@ public:
     // Another device presents into the window itself (OpenGL): frames handed
     // to present() are then ignored.
     void setPresentsItself(bool value) { presentsItself = value; }
+    // SDL's OpenGL library was loaded once more (SDL_GL_LoadLibrary, which
+    // counts its loads): the backend unloads it as often before SDL's video
+    // stops, else SDL's record of the library is lost with the video.
+    void noteGlLibraryLoaded() { ++glLibraryLoads; }
 
     // The engine's virtual-key code of an SDL key (0 for none); exposed for
     // tests.
@@ -62,6 +66,7 @@ private:
     int textureWidth = 0;
     int textureHeight = 0;
     SDL_Cursor* cursor = nullptr;
+    int glLibraryLoads = 0;
     UINT cursorId = 0;
     bool presentsItself = false;
     bool inputFile = false;

@@ -24,7 +24,7 @@ namespace Kesh::Platform {
     X(SDL_CreateSystemCursor) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)                         \
     X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_EventState) X(SDL_FreeCursor) X(SDL_FreeSurface)                 \
     X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext) X(SDL_GL_GetCurrentContext) X(SDL_GL_GetCurrentWindow)            \
-    X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_LoadLibrary) X(SDL_GL_MakeCurrent)                    \
+    X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_LoadLibrary) X(SDL_GL_MakeCurrent) X(SDL_GL_UnloadLibrary)\
     X(SDL_GL_SetAttribute) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow) X(SDL_GetClipboardText)                     \
     X(SDL_GetCursor) X(SDL_GetDesktopDisplayMode) X(SDL_GetDisplayMode) X(SDL_GetDisplayName)                         \
     X(SDL_GetDisplayUsableBounds) X(SDL_GetError) X(SDL_GetMouseState) X(SDL_GetNumDisplayModes)                      \
