@@ -140,6 +140,8 @@ TEST_F(ImageResourceTest, FailuresLeaveErrorCodes) {
     // makes no such texture: not loaded, without an error code.
     EXPECT_EQ(manager().getImage("wide:x"), nullptr);
     EXPECT_EQ(manager().findResource("wide:x")->getErrorCode(), Kesh::ResourceErrorTooBig);
+    EXPECT_EQ(manager().findResource("wide:x")->getFailureReason(),
+              "12288 x 2 pixels, more than a texture takes (4096 x 4096 at most)");
     EXPECT_EQ(manager().getImage("strip:x"), nullptr);
     EXPECT_EQ(manager().findResource("strip:x")->getErrorCode(), Kesh::ResourceErrorNone);
     EXPECT_FALSE(manager().findResource("strip:x")->isLoaded());
@@ -425,4 +427,58 @@ TEST_F(ImageResourceTest, PicturesDecodedAheadAreLoadedAStepAtATime) {
     EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
     EXPECT_EQ(manager().getImage("damaged:x"), nullptr);
     EXPECT_EQ(Kesh::Platform::debugOutputRecord().size(), 1u);
+}
+
+// While the device has no texture to give, or its new texture cannot be
+// written (as while it is being reset), a picture is not loaded and says
+// why, once; the next request loads it, whether its pixels were decoded
+// ahead or not, and no texture without its pixels is left for another
+// image of the file to find.
+TEST_F(ImageResourceTest, APictureTheDeviceCannotTakeNowLoadsAtTheNextRequest) {
+    namespace SD = Kesh::Platform::SoftwareDevice;
+    const std::string png = ResourceTest::makeRgbaPng(64, 64, quarters());
+    for (const char* name : {"a.png", "b.png", "c.png"}) write(name, png);
+    loadList("list.lua", R"(resourceList = {
+        a = { class = "Image", id = "a", file = "a.png", sections = "x" },
+        b = { class = "Image", id = "b", file = "b.png", sections = "y" },
+        c = { class = "Image", id = "c", file = "c.png", sections = "z" } })");
+    const char* const noTexture = "the renderer made no 64 x 64 texture in 99 requests (asked again at the next request).";
+    struct Case {
+        const char* name;
+        const char* section;  // decoded ahead, else empty
+        bool textures;        // the device makes textures (but cannot lock them)
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a:x", "", false, noTexture},
+        {"b:y", "y", false, noTexture},
+        // (Pixels decoded ahead become the software device's texture
+        // without a lock.)
+        {"c:z", "", true, "its 64 x 64 texture could not be written (asked again at the next request)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto resource = manager().findResource(c.name);
+        const Kesh::utf8string file = resource->getFile();
+        if (*c.section) manager().decodeAhead(c.section);
+        EXPECT_EQ(manager().getDecodeAhead().isRequested(file), *c.section != 0);
+        if (c.textures)
+            SD::failNextLocks(1000);
+        else
+            SD::failNextCreates(1000);
+        Kesh::Platform::clearDebugOutputRecord();
+        for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(manager().getImage(c.name), nullptr);
+        SD::failNextLocks(0);
+        SD::failNextCreates(0);
+        EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
+                  std::vector<std::string>{"Resource \"" + std::string(c.name) + "\" (file \"" + file.bytes() +
+                                           "\") did not load: " + c.reason + "\n"});
+        EXPECT_EQ(renderer_->findImageData(file), nullptr);
+        EXPECT_EQ(resource->getErrorCode(), Kesh::ResourceErrorNone);
+        const auto image = manager().getImage(c.name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(pixelAt(image->firstFrame()->texture, 40, 40), 0x80FFFFFFu);
+        EXPECT_EQ(pixelAt(image->firstFrame()->texture, 1, 1), 0xFFFF0000u);
+        EXPECT_EQ(resource->getFailureReason(), "");
+    }
 }
