@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -481,4 +482,54 @@ TEST_F(ImageResourceTest, APictureTheDeviceCannotTakeNowLoadsAtTheNextRequest) {
         EXPECT_EQ(pixelAt(image->firstFrame()->texture, 1, 1), 0xFFFF0000u);
         EXPECT_EQ(resource->getFailureReason(), "");
     }
+}
+
+// A scene's pictures decoded ahead and loaded a step at a time, and asked
+// for directly, while the window switches to full screen and back and is
+// dragged to other sizes (each a reset of the device), with busy threads
+// beside the decoder: every picture loads with its own pixels and nothing
+// is named. (Run under ThreadSanitizer too.)
+TEST_F(ImageResourceTest, PicturesLoadWhileTheWindowSwitchesAndResizesBesideBusyThreads) {
+    constexpr int kPictures = 24;
+    std::string list = "resourceList = {\n";
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        write(name + ".png", ResourceTest::makeRgbaPng(32, 32, std::vector<uint32_t>(32 * 32, 0xFF000000u + i)));
+        list += "  " + name + " = { class = \"Image\", id = \"" + name + "\", file = \"" + name + ".png\", sections = \"x\" },\n";
+    }
+    loadList("list.lua", list + "}\n");
+    app_->addListener(renderer_.get());
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 2; ++i)
+        busy.emplace_back([&stop] {
+            std::atomic<uint64_t> spins{0};
+            while (!stop.load(std::memory_order_relaxed)) spins.fetch_add(1, std::memory_order_relaxed);
+        });
+    Kesh::Platform::clearDebugOutputRecord();
+    manager().decodeAhead("x");
+    const Kesh::Platform::HWND handle = window_->getHandle();
+    for (int i = 0; i < kPictures; ++i) {
+        switch (i % 3) {
+        case 0: window_->setFullScreen(!window_->isFullScreen()); break;
+        case 1: Kesh::Platform::injectResize(window_->getHandle(), 320 + 8 * i, 240 + 4 * i); break;
+        default: break;
+        }
+        Kesh::Platform::pumpMessages();
+        if (i % 2)
+            manager().loadDecodedAheadStep();
+        else
+            EXPECT_NE(manager().getImage(utf8string("p" + std::to_string(i) + ":x")), nullptr) << i;
+    }
+    stop = true;
+    for (std::thread& thread : busy) thread.join();
+    app_->removeListener(renderer_.get());
+    EXPECT_NE(window_->getHandle(), handle) << "full screen made the window anew";
+    for (int i = 0; i < kPictures; ++i) {
+        const auto image = manager().getImage(utf8string("p" + std::to_string(i) + ":x"));
+        ASSERT_NE(image, nullptr) << i;
+        EXPECT_EQ(pixelAt(image->firstFrame()->texture, 5, 7), 0xFF000000u + i) << i;
+    }
+    EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
+    EXPECT_EQ(manager().getDecodeAhead().getHeldBytes(), 0u);
 }
