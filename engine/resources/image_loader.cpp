@@ -275,6 +275,13 @@ bool ImageLoader::createPngReader() {
     const uint64_t height = png_get_image_height(state->png, state->info);
     tooBig_ = width * height * 4 > kMaxPixelBytes || (maxWidth_ > 0 && width > static_cast<uint64_t>(maxWidth_)) ||
               (maxHeight_ > 0 && height > static_cast<uint64_t>(maxHeight_));
+    if (tooBig_) {
+        const bool tooManyBytes = width * height * 4 > kMaxPixelBytes;
+        error_ = std::to_string(width) + " x " + std::to_string(height) + " pixels, " +
+                 (tooManyBytes ? std::string("more than 256 MiB")
+                               : "more than a texture takes (" + std::to_string(maxWidth_) + " x " +
+                                     std::to_string(maxHeight_) + " at most)");
+    }
     if (tooBig_ || width == 0 || height == 0) return false;
     // The table's words go into the rows as they are, which is the rows'
     // byte order where words are little-endian.

@@ -67,8 +67,8 @@ public:
     // Whether the last open failed because the declared size is too big.
     bool isTooBig() const { return tooBig_; }
     // Why the last open or decode failed, in words: "File not found.", "not
-    // a PNG image", or a damaged PNG image with libpng's reason; empty for a
-    // size refused as too big and after a success.
+    // a PNG image", a damaged PNG image with libpng's reason, or the size
+    // refused as too big; empty after a success.
     const std::string& getError() const { return error_; }
 
     // Writes width x height pixels as 32-bit words (alpha in the top byte,

@@ -73,7 +73,22 @@ std::shared_ptr<ImageData> ImageResource::makeTexture(int width, int height) {
         data = renderer_->createImageData(file, bufferMode_, width, height, 0, false, true);
         if (!data && attempt + 1 < kTextureRequests) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (!data)
+        setFailureReason(utf8string::format("the renderer made no %d x %d texture in %d requests (asked again at the "
+                                            "next request)",
+                                            width, height, kTextureRequests));
     return data;
+}
+
+bool ImageResource::writeTexture(ImageData& data, const std::function<bool(uint8_t*, int)>& write) {
+    const bool locked = data.lock(Lockable::kWrite);
+    uint8_t* pixels = locked ? data.getPixels() : nullptr;
+    const bool written = pixels && write(pixels, data.getPitch());
+    if (locked) data.unlock();
+    if (!pixels)
+        setFailureReason(utf8string::format("its %d x %d texture could not be written (asked again at the next request)",
+                                            data.getWidth(), data.getHeight()));
+    return written;
 }
 
 void ImageResource::decodeAhead(ResourceManager* manager) {
@@ -125,19 +140,17 @@ void ImageResource::load(ResourceManager* manager) {
         }
         if (!data && ahead) {
             data = makeTexture(ahead->width, ahead->height);
-            if (!data) return;  // not loaded: the next request tries again
-            if (data->lock(Lockable::kWrite)) {
-                uint8_t* pixels = data->getPixels();
-                if (!pixels) {
-                    outputDebugText("Error: no buffer for image '" + file + "'.\n");
-                } else {
-                    const size_t rowBytes = static_cast<size_t>(ahead->width) * 4;
-                    for (int y = 0; y < ahead->height; ++y)
-                        std::memcpy(pixels + static_cast<ptrdiff_t>(y) * data->getPitch(),
-                                    ahead->pixels.data() + static_cast<size_t>(y) * ahead->width, rowBytes);
-                }
-                data->unlock();
-            }
+            // Not loaded either way: the next request tries again (and the
+            // texture not written goes, so that nothing finds it).
+            if (!data) return;
+            const bool written = writeTexture(*data, [&](uint8_t* pixels, int pitch) {
+                const size_t rowBytes = static_cast<size_t>(ahead->width) * 4;
+                for (int y = 0; y < ahead->height; ++y)
+                    std::memcpy(pixels + static_cast<ptrdiff_t>(y) * pitch,
+                                ahead->pixels.data() + static_cast<size_t>(y) * ahead->width, rowBytes);
+                return true;
+            });
+            if (!written) return;
             loader_.reset();
         }
         if (!data) {
@@ -146,9 +159,10 @@ void ImageResource::load(ResourceManager* manager) {
             textureLimits(maxWidth, maxHeight);
             if (maxWidth > 0 && !loader_->isTooBig()) loader_->setMaxSize(maxWidth, maxHeight);
             int width = -1, height = -1;
-            // The loader's reason, where it gave one, besides the error code.
+            // The loader's reason besides the error code.
             auto fail = [&](int code) {
-                setFailureReason(utf8string(loader_->getError()));
+                const std::string& reason = loader_->getError();
+                setFailureReason(reason.empty() ? utf8string("the PNG decoder gave no reason") : utf8string(reason));
                 setErrorCode(code);
                 loader_.reset();
             };
@@ -163,14 +177,11 @@ void ImageResource::load(ResourceManager* manager) {
             data = makeTexture(width, height);
             if (!data) return;  // not loaded: the next request tries again
             bool decoded = true;
-            if (data->lock(Lockable::kWrite)) {
-                uint8_t* pixels = data->getPixels();
-                if (!pixels)
-                    outputDebugText("Error: no buffer for image '" + file + "'.\n");
-                else
-                    decoded = loader_->decodeArgb(pixels, data->getPitch(), width, height);
-                data->unlock();
-            }
+            const bool written = writeTexture(*data, [&](uint8_t* pixels, int pitch) {
+                decoded = loader_->decodeArgb(pixels, pitch, width, height);
+                return decoded;
+            });
+            if (!written && decoded) return;  // as above
             if (!decoded) {
                 // Damaged pixel data: the texture goes (and with it its
                 // registration), so no other image of the file finds it.
@@ -183,6 +194,7 @@ void ImageResource::load(ResourceManager* manager) {
     image_ = std::make_shared<Image>(*prototype_);
     if (data) image_->assignTexture(data);
     weakImage_ = image_;
+    setFailureReason(utf8string());
     markLoaded();
 }
 

@@ -5,6 +5,8 @@
 // also be made directly for one file. A font resource runs its description
 // script and builds a bitmap font whose images lie beside the description.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "resources/resource_object.h"
@@ -51,7 +53,12 @@ private:
     void textureLimits(int& maxWidth, int& maxHeight) const;
     // A texture for the file, asked for again while the device has none to
     // give; empty when it gives none.
+    // (The failure's reason is set when it gives none.)
     std::shared_ptr<ImageData> makeTexture(int width, int height);
+    // Locks the texture and has write fill its pixels (rows pitch bytes
+    // apart); false when the texture could not be locked (the reason is
+    // set) or write failed.
+    bool writeTexture(ImageData& data, const std::function<bool(uint8_t* pixels, int pitch)>& write);
 
     Renderer* renderer_;
     std::shared_ptr<Image> image_;

@@ -54,6 +54,9 @@ std::string appScript(const std::string& window, const std::string& checkBefore,
            "}\n";
 }
 
+// Eve's colour and that of the x-ray's icon (tools/gen-resource-data.py).
+constexpr KeshTest::Rgb kEveGreen{180, 210, 40}, kXrayIconTeal{0, 170, 150};
+
 const char* const kWindowed = "width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false";
 const char* const kCheck = "  { name = 'HardwareCheck', usingBuffering = true },\n";
 
@@ -146,6 +149,35 @@ TEST_F(DesktopEndToEnd, InterruptAndTerminateEndTheGameThroughItsShutdown) {
         const std::string text = KeshE2E::savedText(registry());
         EXPECT_NE(text.find("[\"shutdowncorrect\"] = true"), std::string::npos) << text;
     }
+}
+
+// Switching full screen makes the system window anew. As the ward's shift
+// starts, its pictures (the request balloon's among them) load frame by
+// frame while the window switches to full screen and back again and again
+// and is dragged to another size: each loads, and Eve's balloon shows.
+TEST_F(DesktopEndToEnd, PicturesLoadWhileTheWindowSwitchesFullScreenAndResizes) {
+    std::string input;
+    for (int frame = -6; frame <= 6; ++frame) {
+        const std::string at = "frame " + std::to_string(frame);
+        input += at + " keydown alt\n" + at + " key return\n" + at + " keyup alt\n";
+        if (frame == 0) input += at + " resize 900 700\n";
+    }
+    // On the desktop the frame limit's close waits for the player's second
+    // close, more than 3 seconds later.
+    input += "frame 90 close\nframe 200 close\n";
+    KeshE2E::Play play;
+    play.frames = 12;
+    play.input = input;
+    play.onDesktop = true;
+    play.stderrExpected = true;  // where the machine has no audio device, it says so
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "switching", play);
+    EXPECT_EQ(run.result.err.find("did not load"), std::string::npos) << run.result.err;
+    // Thirteen switches: full screen, the picture letterboxed on the screen.
+    ASSERT_EQ(run.picture.width, 1024u);
+    const KeshTest::ColourArea eve = KeshTest::findColour(run.picture, kEveGreen), icon = KeshTest::findColour(run.picture, kXrayIconTeal);
+    ASSERT_GT(eve.count, 0);
+    ASSERT_GT(icon.count, 0) << "the balloon's x-ray icon over Eve";
+    EXPECT_LT(icon.bottom, eve.top);
 }
 
 TEST_F(DesktopEndToEnd, AWindowedRunWritesNothingButThatItIsSilent) {

@@ -420,6 +420,9 @@ struct Play {
     std::vector<std::string> options;  // more options of the game's command line
     bool stderrExpected = false;       // the run may write to stderr
     int hangGuardSeconds = kHangGuardSeconds;
+    // On the display DISPLAY names (a test's private Xvfb), with OpenGL
+    // where it loads, instead of headless.
+    bool onDesktop = false;
 };
 
 // Plays the project's data as it is, with the saved files under
@@ -430,8 +433,9 @@ struct Play {
 // that fails, or writes to stderr unless that is expected, fails the test.
 inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
     const std::string shot = dir.path() + "/" + name + ".png", inputFile = dir.path() + "/" + name + ".txt";
-    std::vector<std::string> args = {"--headless", "--fixed-step", std::to_string(play.stepMs), "--screenshot", shot,
+    std::vector<std::string> args = {"--fixed-step", std::to_string(play.stepMs), "--screenshot", shot,
                                      "--input", inputFile};
+    if (!play.onDesktop) args.insert(args.begin(), "--headless");
     args.insert(args.end(), play.options.begin(), play.options.end());
     std::string input = play.input;
     auto shotFile = [&](int frame) { return dir.path() + "/" + name + "-" + std::to_string(frame) + ".png"; };

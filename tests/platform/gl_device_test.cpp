@@ -77,6 +77,7 @@ public:
 std::shared_ptr<RenderTexture> checkerTexture(RenderDevice& device) {
     std::shared_ptr<RenderTexture> texture;
     EXPECT_TRUE(succeeded(device.createTexture(4, 4, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &texture)));
+    if (!texture) return nullptr;
     LockedRect locked;
     EXPECT_TRUE(succeeded(texture->lockRect(0, &locked, nullptr, 0)));
     for (int y = 0; y < 4; ++y)
@@ -110,10 +111,11 @@ void blend(RenderDevice& d, uint32_t src, uint32_t dst, bool maxAlpha = false) {
 
 // The scene: coloured and textured quads in several blend and address
 // modes, a render target drawn back tiled, all at pixel-exact positions.
-std::vector<uint32_t> drawScene(RenderDevice& d) {
+// The checker texture is made here unless one is given.
+std::vector<uint32_t> drawScene(RenderDevice& d, std::shared_ptr<RenderTexture> texture = nullptr) {
     std::vector<uint32_t> picture;
     Painter paint(d);
-    auto texture = checkerTexture(d);
+    if (!texture) texture = checkerTexture(d);
     d.setTransform(TransformState::Projection, projection(kSize, kSize));
     d.setSamplerState(0, SamplerState::MagFilter, FilterPoint);
     d.setSamplerState(0, SamplerState::MinFilter, FilterPoint);
@@ -177,19 +179,47 @@ std::vector<uint32_t> drawScene(RenderDevice& d) {
     return picture;
 }
 
-std::vector<uint32_t> drawWith(const std::shared_ptr<RenderDriver>& driver, HWND window) {
-    auto system = driver->createFunction()(kRenderSdkVersion);
-    EXPECT_NE(system, nullptr);
-    if (!system) return {};
+PresentParameters parametersFor(HWND window) {
     PresentParameters p;
     p.backBufferWidth = kSize;
     p.backBufferHeight = kSize;
     p.backBufferFormat = PixelFormat::X8R8G8B8;
     p.deviceWindow = window;
+    return p;
+}
+
+std::shared_ptr<RenderDevice> deviceOf(const std::shared_ptr<RenderDriver>& driver, HWND window) {
+    auto system = driver->createFunction()(kRenderSdkVersion);
+    EXPECT_NE(system, nullptr);
+    if (!system) return nullptr;
+    PresentParameters p = parametersFor(window);
     std::shared_ptr<RenderDevice> device;
     EXPECT_TRUE(succeeded(system->createDevice(0, window, CreateHardwareVertexProcessing, &p, &device)));
-    if (!device) return {};
-    return drawScene(*device);
+    return device;
+}
+
+std::vector<uint32_t> drawWith(const std::shared_ptr<RenderDriver>& driver, HWND window) {
+    auto device = deviceOf(driver, window);
+    return device ? drawScene(*device) : std::vector<uint32_t>{};
+}
+
+// The same picture within the tolerance of GL's rounding and filtering.
+void expectSamePicture(const std::vector<uint32_t>& viaGl, const std::vector<uint32_t>& viaSoftware) {
+    ASSERT_EQ(viaGl.size(), viaSoftware.size());
+    ASSERT_EQ(viaGl.size(), size_t(kSize * kSize));
+    int worst = 0, differing = 0;
+    for (size_t i = 0; i < viaGl.size(); ++i) {
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            d = std::max(d, std::abs(int((viaGl[i] >> shift) & 0xFF) - int((viaSoftware[i] >> shift) & 0xFF)));
+        if (d > 3) {
+            if (++differing <= 5)
+                ADD_FAILURE() << "pixel " << i % kSize << "," << i / kSize << ": GL " << std::hex << viaGl[i]
+                              << " software " << viaSoftware[i];
+        }
+        worst = std::max(worst, d);
+    }
+    EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
 }
 
 class GlDeviceTest : public ::testing::Test {
@@ -207,6 +237,12 @@ protected:
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "GlDeviceTest";
         RegisterClass(&wc);
+        openWindow();
+    }
+    // Makes the test's window (anew, as switching full screen does) and
+    // waits until it shows.
+    void openWindow() {
+        if (hwnd) DestroyWindow(hwnd);
         RECT r{0, 0, kSize, kSize};
         AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, 0, 0);
         hwnd = CreateWindowEx(0, "GlDeviceTest", "Kesh GL test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
@@ -243,24 +279,33 @@ TEST_F(GlDeviceTest, DrawsTheScenesAsTheSoftwareDeviceDoes) {
     const std::vector<uint32_t> viaGl = drawWith(gl, hwnd);
     EXPECT_EQ(GlDevice::drawCallCount(), 5u);  // one GL draw call per device draw call
     const std::vector<uint32_t> viaSoftware = drawWith(SoftwareDevice::loadDriver(), hwnd);
-    ASSERT_EQ(viaGl.size(), viaSoftware.size());
-    ASSERT_EQ(viaGl.size(), size_t(kSize * kSize));
-    int worst = 0, differing = 0;
-    for (size_t i = 0; i < viaGl.size(); ++i) {
-        int d = 0;
-        for (int shift = 0; shift < 24; shift += 8)
-            d = std::max(d, std::abs(int((viaGl[i] >> shift) & 0xFF) - int((viaSoftware[i] >> shift) & 0xFF)));
-        if (d > 3) {
-            if (++differing <= 5)
-                ADD_FAILURE() << "pixel " << i % kSize << "," << i / kSize << ": GL " << std::hex << viaGl[i]
-                              << " software " << viaSoftware[i];
-        }
-        worst = std::max(worst, d);
-    }
-    EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
+    expectSamePicture(viaGl, viaSoftware);
+    ASSERT_EQ(viaSoftware.size(), size_t(kSize * kSize));
     // The scene is not trivially empty: its corners differ.
     EXPECT_NE(viaSoftware[2 * kSize + 2], viaSoftware[0]);
     EXPECT_EQ(viaSoftware[3 * kSize + 45], 0xFF00FF00u) << "the fill";
+}
+
+// Switching full screen makes the system window anew, and the frame's
+// loads may make textures (and read the texture limits) before the
+// renderer resets the device for the new window: they are made, and keep
+// their pixels, all the same.
+TEST_F(GlDeviceTest, TexturesMadeBeforeTheResetForANewWindowKeepTheirPixels) {
+    auto gl = GlDevice::loadDriver(*backend);
+    if (!gl) GTEST_SKIP() << "no OpenGL on this display";
+    auto device = deviceOf(gl, hwnd);
+    ASSERT_TRUE(device);
+    const Uint32 before = SDL_GetWindowID(backend->window());
+    openWindow();
+    ASSERT_NE(SDL_GetWindowID(backend->window()), before) << "the window was not made anew";
+    DeviceCaps caps;
+    ASSERT_TRUE(succeeded(device->getDeviceCaps(&caps)));
+    EXPECT_GE(caps.maxTextureWidth, kSize);
+    auto texture = checkerTexture(*device);
+    ASSERT_TRUE(texture);
+    PresentParameters p = parametersFor(hwnd);
+    ASSERT_TRUE(succeeded(device->reset(&p)));
+    expectSamePicture(drawScene(*device, texture), drawWith(SoftwareDevice::loadDriver(), hwnd));
 }
 
 TEST_F(GlDeviceTest, TheCursorPictureTakesTheSystemCursorsPlaceUntilTheWindowSetsOneAgain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -140,6 +141,8 @@ TEST_F(ImageResourceTest, FailuresLeaveErrorCodes) {
     // makes no such texture: not loaded, without an error code.
     EXPECT_EQ(manager().getImage("wide:x"), nullptr);
     EXPECT_EQ(manager().findResource("wide:x")->getErrorCode(), Kesh::ResourceErrorTooBig);
+    EXPECT_EQ(manager().findResource("wide:x")->getFailureReason(),
+              "12288 x 2 pixels, more than a texture takes (4096 x 4096 at most)");
     EXPECT_EQ(manager().getImage("strip:x"), nullptr);
     EXPECT_EQ(manager().findResource("strip:x")->getErrorCode(), Kesh::ResourceErrorNone);
     EXPECT_FALSE(manager().findResource("strip:x")->isLoaded());
@@ -425,4 +428,108 @@ TEST_F(ImageResourceTest, PicturesDecodedAheadAreLoadedAStepAtATime) {
     EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
     EXPECT_EQ(manager().getImage("damaged:x"), nullptr);
     EXPECT_EQ(Kesh::Platform::debugOutputRecord().size(), 1u);
+}
+
+// While the device has no texture to give, or its new texture cannot be
+// written (as while it is being reset), a picture is not loaded and says
+// why, once; the next request loads it, whether its pixels were decoded
+// ahead or not, and no texture without its pixels is left for another
+// image of the file to find.
+TEST_F(ImageResourceTest, APictureTheDeviceCannotTakeNowLoadsAtTheNextRequest) {
+    namespace SD = Kesh::Platform::SoftwareDevice;
+    const std::string png = ResourceTest::makeRgbaPng(64, 64, quarters());
+    for (const char* name : {"a.png", "b.png", "c.png"}) write(name, png);
+    loadList("list.lua", R"(resourceList = {
+        a = { class = "Image", id = "a", file = "a.png", sections = "x" },
+        b = { class = "Image", id = "b", file = "b.png", sections = "y" },
+        c = { class = "Image", id = "c", file = "c.png", sections = "z" } })");
+    const char* const noTexture = "the renderer made no 64 x 64 texture in 99 requests (asked again at the next request).";
+    struct Case {
+        const char* name;
+        const char* section;  // decoded ahead, else empty
+        bool textures;        // the device makes textures (but cannot lock them)
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a:x", "", false, noTexture},
+        {"b:y", "y", false, noTexture},
+        // (Pixels decoded ahead become the software device's texture
+        // without a lock.)
+        {"c:z", "", true, "its 64 x 64 texture could not be written (asked again at the next request)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto resource = manager().findResource(c.name);
+        const Kesh::utf8string file = resource->getFile();
+        if (*c.section) manager().decodeAhead(c.section);
+        EXPECT_EQ(manager().getDecodeAhead().isRequested(file), *c.section != 0);
+        if (c.textures)
+            SD::failNextLocks(1000);
+        else
+            SD::failNextCreates(1000);
+        Kesh::Platform::clearDebugOutputRecord();
+        for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(manager().getImage(c.name), nullptr);
+        SD::failNextLocks(0);
+        SD::failNextCreates(0);
+        EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
+                  std::vector<std::string>{"Resource \"" + std::string(c.name) + "\" (file \"" + file.bytes() +
+                                           "\") did not load: " + c.reason + "\n"});
+        EXPECT_EQ(renderer_->findImageData(file), nullptr);
+        EXPECT_EQ(resource->getErrorCode(), Kesh::ResourceErrorNone);
+        const auto image = manager().getImage(c.name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(pixelAt(image->firstFrame()->texture, 40, 40), 0x80FFFFFFu);
+        EXPECT_EQ(pixelAt(image->firstFrame()->texture, 1, 1), 0xFFFF0000u);
+        EXPECT_EQ(resource->getFailureReason(), "");
+    }
+}
+
+// A scene's pictures decoded ahead and loaded a step at a time, and asked
+// for directly, while the window switches to full screen and back and is
+// dragged to other sizes (each a reset of the device), with busy threads
+// beside the decoder: every picture loads with its own pixels and nothing
+// is named. (Run under ThreadSanitizer too.)
+TEST_F(ImageResourceTest, PicturesLoadWhileTheWindowSwitchesAndResizesBesideBusyThreads) {
+    constexpr int kPictures = 24;
+    std::string list = "resourceList = {\n";
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        write(name + ".png", ResourceTest::makeRgbaPng(32, 32, std::vector<uint32_t>(32 * 32, 0xFF000000u + i)));
+        list += "  " + name + " = { class = \"Image\", id = \"" + name + "\", file = \"" + name + ".png\", sections = \"x\" },\n";
+    }
+    loadList("list.lua", list + "}\n");
+    app_->addListener(renderer_.get());
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 2; ++i)
+        busy.emplace_back([&stop] {
+            std::atomic<uint64_t> spins{0};
+            while (!stop.load(std::memory_order_relaxed)) spins.fetch_add(1, std::memory_order_relaxed);
+        });
+    Kesh::Platform::clearDebugOutputRecord();
+    manager().decodeAhead("x");
+    const Kesh::Platform::HWND handle = window_->getHandle();
+    for (int i = 0; i < kPictures; ++i) {
+        switch (i % 3) {
+        case 0: window_->setFullScreen(!window_->isFullScreen()); break;
+        case 1: Kesh::Platform::injectResize(window_->getHandle(), 320 + 8 * i, 240 + 4 * i); break;
+        default: break;
+        }
+        Kesh::Platform::pumpMessages();
+        if (i % 2)
+            manager().loadDecodedAheadStep();
+        else
+            EXPECT_NE(manager().getImage(utf8string("p" + std::to_string(i) + ":x")), nullptr) << i;
+    }
+    stop = true;
+    for (std::thread& thread : busy) thread.join();
+    app_->removeListener(renderer_.get());
+    EXPECT_NE(window_->getHandle(), handle) << "full screen made the window anew";
+    for (int i = 0; i < kPictures; ++i) {
+        const auto image = manager().getImage(utf8string("p" + std::to_string(i) + ":x"));
+        ASSERT_NE(image, nullptr) << i;
+        EXPECT_EQ(pixelAt(image->firstFrame()->texture, 5, 7), 0xFF000000u + i) << i;
+    }
+    EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
+    EXPECT_EQ(manager().getDecodeAhead().getHeldBytes(), 0u);
 }

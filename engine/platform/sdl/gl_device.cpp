@@ -118,10 +118,19 @@ void readFramebuffer(GLuint framebuffer, bool flipped, int w, int h, uint8_t* ou
                              out + size_t(h - 1 - y) * rowBytes);
 }
 
+// Makes the context current where the device it belongs to is alive; false
+// when that device is gone (and its textures with its context). A texture's
+// own GL calls (an upload after a lock, a read back, its deletion) may come
+// while no context is current: the system window the context drew into
+// goes when the window is made anew (switching full screen), and the
+// device is only made current on it again by its next call.
+bool makeContextCurrent(SDL_GLContext context);
+
 class GlTexture : public MemoryTexture<GlSurface> {
 public:
-    GlTexture(int w, int h, PixelFormat f, Pool p, uint32_t u)
-        : MemoryTexture(std::make_shared<GlSurface>(w, h, f, p, u)) {
+    // Made with the context current.
+    GlTexture(SDL_GLContext context, int w, int h, PixelFormat f, Pool p, uint32_t u)
+        : MemoryTexture(std::make_shared<GlSurface>(w, h, f, p, u)), context_(context) {
         if (p == Pool::SystemMemory) return;
         const GlFormat gf = glFormatOf(f);
         glGenTextures(1, &surface_->texture);
@@ -135,22 +144,31 @@ public:
             glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s->texture, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            s->onLock = [s] {
+            s->onLock = [s, context] {
+                if (!makeContextCurrent(context)) return;
                 readFramebuffer(s->framebuffer, false, s->width(), s->height(), s->bytes(), s->pitch());
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
             };
         }
-        s->onUnlock = [s](const RECT& r) { uploadRows(*s, r); };
+        s->onUnlock = [s, context](const RECT& r) {
+            if (makeContextCurrent(context)) uploadRows(*s, r);
+        };
         uploadRows(*s, RECT{0, 0, w, h});
     }
     ~GlTexture() override {
-        if (surface_->framebuffer) glDeleteFramebuffers(1, &surface_->framebuffer);
-        if (surface_->texture) glDeleteTextures(1, &surface_->texture);
+        // Names of a context that is gone must not delete another's.
+        if ((surface_->framebuffer || surface_->texture) && makeContextCurrent(context_)) {
+            if (surface_->framebuffer) glDeleteFramebuffers(1, &surface_->framebuffer);
+            if (surface_->texture) glDeleteTextures(1, &surface_->texture);
+        }
         surface_->onLock = nullptr;
         surface_->onUnlock = nullptr;
     }
     // The sampler state last applied to this texture object.
     uint32_t addressU = 0, addressV = 0, magFilter = 0, minFilter = 0;
+
+private:
+    SDL_GLContext context_;
 };
 
 // Buffers stay in memory: drawing hands them to GL as client arrays.
@@ -270,6 +288,7 @@ public:
         if (w && (SDL_GL_GetCurrentContext() != context_ || SDL_GL_GetCurrentWindow() != w))
             SDL_GL_MakeCurrent(w, context_);
     }
+    SDL_GLContext context() const { return context_; }
 
     RenderResult testCooperativeLevel() override { return RenderResult::Ok; }
     RenderResult reset(PresentParameters* p) override {
@@ -309,6 +328,7 @@ public:
     }
     RenderResult getDeviceCaps(DeviceCaps* caps) override {
         if (!caps) return RenderResult::InvalidCall;
+        makeCurrent();
         GLint size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         caps->maxTextureWidth = caps->maxTextureHeight = size;
@@ -337,6 +357,7 @@ public:
         if (!src || !dst || dst->pool() != Pool::SystemMemory || src->width() != dst->width() ||
             src->height() != dst->height() || bytesPerPixel(dst->format()) != 4)
             return RenderResult::InvalidCall;
+        makeCurrent();
         readFramebuffer(src->backBuffer ? 0 : src->framebuffer, src->backBuffer, src->width(), src->height(),
                         dst->bytes(), dst->pitch());
         bindTarget();
@@ -351,6 +372,7 @@ public:
         r.right = std::min<int32_t>(s->width(), r.right);
         r.bottom = std::min<int32_t>(s->height(), r.bottom);
         if (r.right <= r.left || r.bottom <= r.top) return RenderResult::Ok;
+        makeCurrent();
         if (s->backBuffer || s->framebuffer) {
             glBindFramebuffer(GL_FRAMEBUFFER, s->backBuffer ? 0 : s->framebuffer);
             glEnable(GL_SCISSOR_TEST);
@@ -384,6 +406,7 @@ public:
             at.x < 0 || at.y < 0 || at.x + w > dst->width() || at.y + h > dst->height())
             return RenderResult::InvalidCall;
         copyRows(*src, r.left, r.top, *dst, at.x, at.y, w, h);
+        makeCurrent();
         uploadRows(*dst, RECT{at.x, at.y, at.x + w, at.y + h});
         return RenderResult::Ok;
     }
@@ -398,11 +421,12 @@ public:
     RenderResult createTexture(int width, int height, int, uint32_t usage, PixelFormat format, Pool pool,
                                std::shared_ptr<RenderTexture>* texture) override {
         if (!texture || width <= 0 || height <= 0 || !glFormatOf(format).supported) return RenderResult::InvalidCall;
+        makeCurrent();
         GLint max = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
         if (width > max || height > max) return RenderResult::InvalidCall;
         if ((usage & UsageRenderTarget) && pool != Pool::Default) return RenderResult::InvalidCall;
-        *texture = std::make_shared<GlTexture>(width, height, format, pool, usage);
+        *texture = std::make_shared<GlTexture>(context_, width, height, format, pool, usage);
         return RenderResult::Ok;
     }
     RenderResult createOffscreenPlainSurface(int width, int height, PixelFormat format, Pool pool,
@@ -480,6 +504,7 @@ public:
         if (first < 0 || first + int64_t(maxIndex + 1) * int64_t(sizeof(Vertex)) > vertices_->size())
             return RenderResult::InvalidCall;
         [[maybe_unused]] DriverAllocations driverAllocations;
+        makeCurrent();
         prepareDraw(vertices_->bytes() + first);
         glDrawElements(glMode(type), count, GL_UNSIGNED_SHORT, idx);
         ++drawCalls;
@@ -491,6 +516,7 @@ public:
         const int64_t first = int64_t(vertexOffset_) + int64_t(startVertex) * int64_t(sizeof(Vertex));
         if (first + int64_t(count) * int64_t(sizeof(Vertex)) > vertices_->size()) return RenderResult::InvalidCall;
         [[maybe_unused]] DriverAllocations driverAllocations;
+        makeCurrent();
         prepareDraw(vertices_->bytes() + first);
         glDrawArrays(glMode(type), 0, count);
         ++drawCalls;
@@ -716,6 +742,15 @@ private:
     SDL_Cursor* cursor_ = nullptr;
     bool cursorShown_ = false;
 };
+
+bool makeContextCurrent(SDL_GLContext context) {
+    for (Device* device : liveDevices()) {
+        if (device->context() != context) continue;
+        device->makeCurrent();
+        return true;
+    }
+    return false;
+}
 
 // The render system: one adapter per SDL display.
 class System : public RenderSystem {
