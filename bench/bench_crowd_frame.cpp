@@ -11,11 +11,14 @@
 // BM_LiveCrowdFrame: the same crowd left live (its ticks run: each
 // patient asks the task system for its next task, glows when the heroine
 // is bound for her), from 10 to 5,000: the cost must grow with the crowd,
-// not with its square. Each live patient waits where it stands, as one in
-// the entrance's queue waits: the room's queue holds a few, and the rest,
+// not with its square. Each live patient waits where it stands, as one at
+// the checkout desk waits (a state its life does not leave by itself),
+// drawn as the still crowd is: the room's queue holds a few, and the rest,
 // left to themselves, would find the room full and walk out, the crowd
-// smaller at every frame. The crowd is checked whole before and after the
-// measured frames.
+// smaller at every frame. (A patient waiting in the queue shows its
+// hearts and its request too, a dozen quads: a frame of more than 10,000
+// quads fills the renderer's vertex buffer, and what it draws after is
+// lost.) The crowd is checked whole before and after the measured frames.
 //
 // One process for each count, counted with callgrind
 // (`--toggle-collect='*measuredCrowdFrame*'`,
@@ -55,7 +58,7 @@ const char* const kCrowd = R"(
                 section = "clinic", base = "patient_cold", clickable = true, todo = { "checkup" },
                 dropHealth = false })
             p.suspended = not live
-            if live then p.state = "waiting in queue" end
+            if live then p.state = "waiting at checkout" end
         end
     end
 )";
