@@ -11,7 +11,14 @@
 // BM_LiveCrowdFrame: the same crowd left live (its ticks run: each
 // patient asks the task system for its next task, glows when the heroine
 // is bound for her), from 10 to 5,000: the cost must grow with the crowd,
-// not with its square.
+// not with its square. Each live patient waits where it stands, as one at
+// the checkout desk waits (a state its life does not leave by itself),
+// drawn as the still crowd is: the room's queue holds a few, and the rest,
+// left to themselves, would find the room full and walk out, the crowd
+// smaller at every frame. (A patient waiting in the queue shows its
+// hearts and its request too, a dozen quads: a frame of more than 10,000
+// quads fills the renderer's vertex buffer, and what it draws after is
+// lost.) The crowd is checked whole before and after the measured frames.
 //
 // One process for each count, counted with callgrind
 // (`--toggle-collect='*measuredCrowdFrame*'`,
@@ -38,7 +45,7 @@ namespace {
 
 // Patients placed over the floor by a low-discrepancy sequence (each
 // place its own, the whole floor covered evenly at every count), standing
-// still. Made up to the count, so that a process can measure its counts
+// still, or live and waiting. Made up to the count, so that a process can measure its counts
 // one after another from the lowest.
 const char* const kCrowd = R"(
     crowd = crowd or 0
@@ -51,6 +58,7 @@ const char* const kCrowd = R"(
                 section = "clinic", base = "patient_cold", clickable = true, todo = { "checkup" },
                 dropHealth = false })
             p.suspended = not live
+            if live then p.state = "waiting at checkout" end
         end
     end
 )";
@@ -139,6 +147,7 @@ void measureCrowd(benchmark::State& state, bool live) {
     }
     const uint64_t reusesBefore = Platform::SoftwareDevice::sampleReuses();
     for (auto _ : state) measuredCrowdFrame(*shift.game);
+    if (!shift.complete(int(state.range(0)))) state.SkipWithError(shift.error.c_str());
     state.counters["reuses_per_frame"] =
         double(Platform::SoftwareDevice::sampleReuses() - reusesBefore) / double(state.iterations());
 }

@@ -8,7 +8,8 @@
 // time a patient stays the same from 1,000 patients to 10,000.
 //
 // Each iteration makes N patients into the level as it was before the
-// first one; taking them out again is not timed.
+// first one, and fails when they are not all there, whole (a script call
+// stopped short); taking them out again is not timed.
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +97,15 @@ struct Clinic {
     void makePatients(int count) {
         game->getLuaState()->runString(utf8string(("makePatients(" + std::to_string(count) + ")").c_str()));
     }
+    // The nodes one made patient adds to the level's tree (12: the
+    // patient, its hearts' bar and its hearts, its shadow).
+    int nodesPerPatient() {
+        const int before = countNodes(level.get());
+        makePatients(1);
+        const int made = countNodes(level.get()) - before;
+        removePatients();
+        return made;
+    }
     // Every patient (with what it placed in the game layer) out of the
     // level.
     void removePatients() {
@@ -119,14 +129,29 @@ void BM_PatientsMadeInOneFrame(benchmark::State& state) {
     if (!clinicHere) return;
     Clinic& c = *clinicHere;
     const int count = int(state.range(0));
+    const int perPatient = c.nodesPerPatient();
+    if (perPatient <= 1) {
+        state.SkipWithError("a patient made no nodes besides itself");
+        return;
+    }
     const int before = countNodes(c.level.get());
     for (auto _ : state) {
         c.makePatients(count);
         state.PauseTiming();
-        state.counters["nodes_per_patient"] = double(countNodes(c.level.get()) - before) / count;
+        // Every patient made whole: a call stopped short (the scripts'
+        // time limit) would be timed as if it had made them all.
+        const int made = countNodes(c.level.get()) - before;
         c.removePatients();
+        if (made != count * perPatient) {
+            const std::string error = "made " + std::to_string(made) + " nodes of " +
+                                      std::to_string(count * perPatient) + " (" + std::to_string(perPatient) +
+                                      " a patient)";
+            state.SkipWithError(error.c_str());
+            break;
+        }
         state.ResumeTiming();
     }
+    state.counters["nodes_per_patient"] = perPatient;
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PatientsMadeInOneFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -138,10 +163,7 @@ void BM_PlainNodesMadeInOneFrame(benchmark::State& state) {
     if (!clinicHere) return;
     Clinic& c = *clinicHere;
     const int count = int(state.range(0));
-    const int before = countNodes(c.level.get());
-    c.makePatients(1);
-    const int perPatient = countNodes(c.level.get()) - before;
-    c.removePatients();
+    const int perPatient = c.nodesPerPatient();
     for (auto _ : state) {
         SmartPtr<Sprite> layer(new Sprite());
         for (int i = 1; i <= count; ++i) {
