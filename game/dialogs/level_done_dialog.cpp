@@ -221,7 +221,7 @@ void LevelDoneDialog::layOutChallenge(GameNode* window) {
     dropNode(findChild("money", true));
     if (GameNode* title = findChild("challenge_title", true)) {
         title->setPosition(PointF{kChallengeTitleX, kChallengeTitleY});
-        // A day lost on its challenge says which it was.
+        // A challenge day lost says which challenge it missed.
         auto* label = dynamic_cast<Label*>(title);
         if (label && !results_->missedChallenge.empty()) label->setText(missedChallengeLine(results_->missedChallenge));
     }

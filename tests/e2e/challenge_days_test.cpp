@@ -17,6 +17,9 @@
 // again before anybody else: the drawer opens with the lost icon, and the
 // shift is over three seconds later, when its result shows.
 //
+// Days 3 and 6 lost at their end short of their star, the challenge met on
+// the way or not: the result names the challenge missed.
+//
 // Day 9 ("THE TRAY BREAKS"): two waters and the pills go onto the tray of
 // three; four seconds in, the tray breaks down to two places: it blinks,
 // the pills fall off, the waters stay.
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,13 +60,19 @@ long iconPixels(const RgbPicture& picture, Rgb colour) {
 // is open and the name of the icon it was last given (empty for the day's
 // own picture, then the check mark's or the lost icon's), the result's
 // dialog open (levelDone) and, while it shows, its REPLAY (shown only for a
-// day lost), the shift's closing notice (shift_close), and whether the
-// score has reached the star.
+// day lost), its line naming the challenge missed ("CHALLENGE MISSED: ..."
+// in place of its title, "" when none shows) and its diamond's frame (1
+// lit), the shift's closing notice (shift_close), the score and whether it
+// has reached the star.
 const std::vector<std::pair<std::string, std::string>> kDayState = {
     {"drawer", "node('challenge_bar').isOpen"},
     {"icon", "node('challenge_bar').iconName"},
     {"dialogs", "dialogs()"},
     {"replay", "shown('replay')"},
+    {"missed", "(function() local t = shownTexts() local a, b = string.find(t, 'CHALLENGE MISSED: [^|]*') "
+               "return a and string.sub(t, a, b) or '' end)()"},
+    KeshE2E::kResultDiamond,
+    {"score", "score()"},
     {"stars", "stars()"}};
 
 // A click at a point of the window, the cursor moved there first.
@@ -144,6 +154,8 @@ void expectWonByAStarLitWhileClosing(const KeshTest::TempDir& dir, const KeshE2E
     EXPECT_TRUE(KeshTest::near(closing.pixel(930, 740), kStarLit)) << "the star lit";
     EXPECT_EQ(seen.text(shown, "dialogs"), "levelDone") << "the result";
     EXPECT_EQ(seen.text(shown, "replay"), "false") << "no REPLAY";
+    EXPECT_EQ(seen.text(shown, "missed"), "") << "no challenge missed";
+    EXPECT_EQ(seen.text(shown, "diamond"), "1") << "the diamond lit";
     const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
     const KeshSaved::DayRecord record = KeshSaved::dayRecord(profile, 1, day);
     EXPECT_EQ(record.timesPlayed, 1);
@@ -192,7 +204,55 @@ TEST(ChallengeDaysEndToEnd, DaySixIsLostByTreatingOnePatientTwiceInARowAndTheShi
     EXPECT_EQ(seen.text(kJustBefore, "dialogs"), "") << "the shift still runs";
     EXPECT_EQ(seen.text(kOver, "dialogs"), "levelDone") << "three seconds on: the result";
     EXPECT_EQ(seen.text(kOver, "replay"), "true") << "the day lost";
+    EXPECT_EQ(seen.text(kOver, "missed"), "CHALLENGE MISSED: ALWAYS A NEW PATIENT");
 }
+
+// A challenge day lost at its end, short of its star: the result names the
+// challenge missed in place of its title, whether the challenge was met on
+// the way or not (the unreached star takes it back), and its diamond stays
+// grey.
+struct ShortDay {
+    const char* name;
+    int dayX, dayY;  // the day on the map
+    std::string input;
+    int score;
+    const char* missed;
+};
+void PrintTo(const ShortDay& d, std::ostream* os) { *os << d.name; }
+
+const ShortDay kShortDays[] = {
+    // Day 3 ("EARN THE STAR", first star at 15) with nobody seen to.
+    {"DayThreeWithNoPoints", 512, 280, "", 0, "CHALLENGE MISSED: EARN THE STAR"},
+    // Day 3 with the first cold seen to on the couch and paid: 11 points.
+    {"DayThreeWithSomePoints", 512, 280,
+     clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(28, kCouchX, kCouchY) +
+         clickAt(90, kDeskX, kDeskY),
+     11, "CHALLENGE MISSED: EARN THE STAR"},
+    // Day 6 ("ALWAYS A NEW PATIENT") with nobody seen to: the challenge
+    // never broken, the star not reached.
+    {"DaySixWithNoPoints", 212, 430, "", 0, "CHALLENGE MISSED: ALWAYS A NEW PATIENT"},
+};
+
+class ChallengeDayShortOfItsStar : public testing::TestWithParam<ShortDay> {};
+
+TEST_P(ChallengeDayShortOfItsStar, NamesTheChallengeMissed) {
+    constexpr int kResult = 420;
+    const ShortDay& day = GetParam();
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.input = day.input;
+    play.frames = kResult;
+    watchTheDay(dir, play, {kResult});
+    const KeshE2E::Observed seen = KeshE2E::observed(playTheDay(dir, day.name, day.dayX, day.dayY, play));
+    EXPECT_EQ(seen.text(kResult, "dialogs"), "levelDone") << "the result";
+    EXPECT_EQ(seen.number(kResult, "score"), day.score);
+    EXPECT_EQ(seen.text(kResult, "replay"), "true") << "the day lost";
+    EXPECT_EQ(seen.text(kResult, "missed"), day.missed);
+    EXPECT_EQ(seen.text(kResult, "diamond"), "0") << "the diamond grey";
+}
+
+INSTANTIATE_TEST_SUITE_P(ChallengeDaysEndToEnd, ChallengeDayShortOfItsStar, testing::ValuesIn(kShortDays),
+                         [](const testing::TestParamInfo<ShortDay>& info) { return std::string(info.param.name); });
 
 // The saved player has days 1 to 12 behind her and day 13 open; the tips
 // of the game's hints about the tray (full, or holding what nobody needs)

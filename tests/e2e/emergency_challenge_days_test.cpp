@@ -163,19 +163,21 @@ INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyChallengeDayLost, testing::Values
 // click on it sends the heroine over, and once she has worked there it
 // holds two again.
 TEST(EmergencyStockedDispenser, AClickWhileItIsEmptyRefillsIt) {
+    constexpr int kEmpty = kIntoTheShift + 28, kRefilled = kIntoTheShift + 70;
     KeshTest::TempDir dir;
     KeshE2E::Play play = intoTheShift(dir, 5);
     play.input += playedSteps({{20, kNowhere, kSplints}, {22, kNowhere, kSplints}, {30, kNowhere, kSplints}});
-    play.shots = {kIntoTheShift + 28, kIntoTheShift + 70};
-    play.frames = kIntoTheShift + 80;
-    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency_c2-refill", play);
-    // The counter's bubble (images/stock_count.png), grey when empty and
-    // white when stocked, at the cabinet's top left.
-    constexpr Rgb kNone{190, 190, 195}, kTwo{250, 250, 250};
-    const RgbPicture& empty = run.shots.at(kIntoTheShift + 28);
-    ASSERT_EQ(empty.width, 1024u);
-    EXPECT_TRUE(KeshTest::near(empty.pixel(770, 160), kNone)) << "the cabinet empty";
-    EXPECT_TRUE(KeshTest::near(run.shots.at(kIntoTheShift + 70).pixel(770, 160), kTwo)) << "refilled";
+    play.frames = kRefilled + 10;
+    // The cabinet's stock, the count it shows and the frame of its counter
+    // (images/stock_count.png: a bubble with the count, grey when empty).
+    KeshE2E::observe(dir, play,
+                     {.frames = {kEmpty, kRefilled},
+                      .values = {{"stock", "(function() local o = node('splints') local c = o.stockCounter "
+                                           "return o.stock .. ' ' .. o.displayStock .. ' shows ' .. "
+                                           "(c and seenUp(c) and c.frame or 'nothing') end)()"}}});
+    const KeshE2E::Observed seen = KeshE2E::observed(KeshE2E::playTheData(dir, "emergency_c2-refill", play));
+    EXPECT_EQ(seen.text(kEmpty, "stock"), "0 0 shows 0") << "the cabinet empty";
+    EXPECT_EQ(seen.text(kRefilled, "stock"), "2 2 shows 2") << "refilled";
 }
 
 }  // namespace EmergencyChallengeDays

@@ -29,9 +29,8 @@ using KeshTest::Rgb;
 using KeshTest::RgbPicture;
 
 // The data's colours (tools/art.py, tools/gen-resource-data.py): the
-// teddy's fur, the magnifying glass's glass, the mouse's grey and the
-// challenge ring's fill.
-constexpr Rgb kTeddy{175, 115, 55}, kGlass{200, 235, 250}, kMouse{150, 150, 160}, kFill{80, 210, 90};
+// teddy's fur, the magnifying glass's glass and the mouse's grey.
+constexpr Rgb kTeddy{175, 115, 55}, kGlass{200, 235, 250}, kMouse{150, 150, 160};
 
 // The saved player has days 1 to 13 behind her and day 14 open; the
 // overlay's PLAY, the day's button on the map and Return into the shift
@@ -64,14 +63,18 @@ TEST(EventDaysEndToEnd, DayFourteenIsWonByFindingTheThreeTeddies) {
     play.input = "frame 20 mousemove " + std::to_string(middle(0, 0)) + " " + std::to_string(middle(0, 1)) + "\n" +
                  clickAt(24, middle(0, 0), middle(0, 1)) + clickAt(30, middle(1, 0), middle(1, 1)) +
                  clickAt(32, middle(2, 0), middle(2, 1));
-    play.shots = {kBefore, kPointedAt, kFirstFound, kAllFound};
+    play.shots = {kBefore, kPointedAt, kAllFound};
     play.frames = kAllFound;
     // Which teddies lie on the floor, whether the challenge bar's drawer is
-    // open, and whether the day's event (the level's script "event") has
-    // its challenge completed.
+    // open, how far its ring's fill (its node "bar") has filled and whether
+    // it shows, and whether the day's event (the level's script "event")
+    // has its challenge completed.
     KeshE2E::Watch watch{.frames = {kBefore, kFirstFound, kAllFound},
                          .values = {{"drawer", "node('challenge_bar').isOpen"},
                                     {"icon", "node('challenge_bar').iconName"},
+                                    {"fill", "(function() local f = node('challenge_bar'):getChild('bar') "
+                                             "return math.floor(f.progress * 100 + 0.5) / 100 .. "
+                                             "(seenUp(f) and ' shown' or ' hidden') end)()"},
                                     {"completed", "event.completed == true"}},
                          .offset = kOffset};
     for (int n = 0; n < 3; ++n) watch.values.push_back({teddy(n), "shown('" + teddy(n) + "')"});
@@ -83,6 +86,7 @@ TEST(EventDaysEndToEnd, DayFourteenIsWonByFindingTheThreeTeddies) {
     for (int n = 0; n < 3; ++n) EXPECT_EQ(seen.text(kBefore, teddy(n)), "true") << "on the floor";
     for (int n = 0; n < 3; ++n) EXPECT_GT(teddyPixels(before, n), 200) << n << " in its place";
     EXPECT_EQ(seen.text(kBefore, "completed"), "false");
+    EXPECT_EQ(seen.text(kBefore, "fill"), "0 shown") << "the ring empty";
     EXPECT_EQ(findColour(partOf(before, 200, 200, 140, 140), kGlass, 8).count, 0) << "no magnifying glass yet";
 
     const RgbPicture& pointed = run.shots.at(kPointedAt);
@@ -90,16 +94,14 @@ TEST(EventDaysEndToEnd, DayFourteenIsWonByFindingTheThreeTeddies) {
     EXPECT_GT(findColour(partOf(pointed, middle(0, 0) - 20, middle(0, 1) - 20, 40, 40), kGlass, 8).count, 50)
         << "the magnifying glass on the cursor";
 
-    const RgbPicture& first = run.shots.at(kFirstFound);
     EXPECT_EQ(seen.text(kFirstFound, teddy(0)), "false") << "found";
     EXPECT_EQ(seen.text(kFirstFound, teddy(1)), "true");
-    const long fillAfterOne = findColour(first, kFill, 12).count;
-    EXPECT_GT(fillAfterOne, findColour(before, kFill, 12).count) << "the ring fills";
+    EXPECT_EQ(seen.text(kFirstFound, "fill"), "0.33 shown") << "the ring fills by a third";
 
     const RgbPicture& all = run.shots.at(kAllFound);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(seen.text(kAllFound, teddy(n)), "false") << n;
     EXPECT_EQ(findColour(partOf(all, 0, 170, 1024, 530), kGlass, 8).count, 0) << "no magnifying glass left";
-    EXPECT_GT(findColour(all, kFill, 12).count, fillAfterOne);
+    EXPECT_EQ(seen.text(kAllFound, "fill"), "1 shown") << "the ring full";
     EXPECT_EQ(seen.text(kAllFound, "completed"), "true") << "the challenge completed";
     EXPECT_EQ(seen.text(kAllFound, "drawer"), "true");
     EXPECT_EQ(seen.text(kAllFound, "icon"), KeshE2E::kChallengeMet) << "its check mark";

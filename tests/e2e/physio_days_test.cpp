@@ -34,8 +34,6 @@ namespace PhysioDays {
 // shown at half size): the three chairs, and the table, the treadmill, the
 // weights bench, the dispensers of ice packs and bandages and the desk.
 enum Place { kChair1, kChair2, kChair3, kTable, kTreadmill, kWeights, kIce, kBandages, kDesk, kNowhere };
-// A fallen leaf on episode 4's page.
-constexpr KeshTest::Rgb kFallenLeaf{200, 60, 40};
 constexpr int kPlaceX[] = {130, 220, 310, 410, 640, 900, 808, 918, 840},
               kPlaceY[] = {580, 580, 580, 300, 290, 350, 182, 182, 560};
 
@@ -203,10 +201,22 @@ const Shift kShifts[] = {
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
 
+// The map's page that fills the window, by its episode ("" when none
+// does): each page of the carousel (scroll) is the first node of its item,
+// named by its episode.
+const char* const kMapPage =
+    "(function() local scroll = node('scroll') local items = scroll and scroll.itemParent "
+    "local item = items and items:firstChild() "
+    "local window = { 0, 0, 1024, Kesh.getUnitHeight() } "
+    "while item do local page = item:firstChild() local r = page and rectOf(page) "
+    "if r and seenUp(page) and rectInside(window, r) then return page:getName() end "
+    "item = item:getSibling() end return '' end)()";
+
 // Plays the episode's first day from the saved profile at its start,
 // keeping the pictures of the frames (counted from the title's start) and
-// the scene shown in them, with its dialogs, as "shown", its room, and
-// whether the episode's opening line (the game's text of that id) shows.
+// the scene shown in them, with its dialogs, as "shown", the map's page
+// shown, its room, and whether the episode's opening line (the game's text
+// of that id) shows.
 KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots, const std::string& line) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, 1));
@@ -218,6 +228,7 @@ KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots, con
     KeshE2E::observe(dir, play,
                      {.frames = shots,
                       .values = {{"shown", "scene() .. ':' .. dialogs()"},
+                                 {"page", kMapPage},
                                  {"room", "roomName()"},
                                  {"line", KeshE2E::textShown(line)}}});
     return KeshE2E::playTheData(dir, "physio" + std::to_string(episode), play);
@@ -239,19 +250,17 @@ TEST(PhysioEpisodeThree, ItsFirstDayOpensWithALineOverTheDepartment) {
     EXPECT_EQ(seen.text(later, "line"), "false") << "the line gone as the shift runs on";
 }
 
-// Episode 4 in the department: its map page, the department in autumn
-// (fallen leaves on the meadow, which episode 3's page has none of), and
-// its first day played in the department from the saved profile at its
-// start: the day opens with its story there, a line over the room for
-// three seconds, then the shift runs.
+// Episode 4 in the department: its own map page, and its first day played
+// in the department from the saved profile at its start: the day opens
+// with its story there, a line over the room for three seconds, then the
+// shift runs.
 TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
     const int story = kIntoTheShift + 30, shift = kIntoTheShift + kOpeningStory + 40;
     const KeshE2E::GameRun run = playTheFirstDay(4, {250, story, shift}, "PHYSIO2_OPENING_LINE");
-    const KeshTest::RgbPicture& map = run.shots.at(250);
-    ASSERT_EQ(map.width, 1024u);
-    EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
+    ASSERT_EQ(run.shots.at(250).width, 1024u);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     EXPECT_EQ(seen.text(250, "shown"), "map:") << "on the map";
+    EXPECT_EQ(seen.text(250, "page"), "4") << "episode 4's own page";
     EXPECT_EQ(seen.text(story, "shown") + " in " + seen.text(story, "room"), "game: in physio2")
         << "the story in the department";
     EXPECT_EQ(seen.text(story, "line"), "true") << "the opening's line";

@@ -4,7 +4,9 @@
 // the waiting room's chairs, Cy on the gurney) keep their hearts through a
 // minute of shopping, nobody comes in and the shift's clock stands; START
 // begins the shift, whose clock then runs and whose patients lose hearts
-// as they wait.
+// as they wait. The patients' quick-assign windows (the time a patient
+// waits before the bonus for sending her on quickly is gone) stand with
+// the clock and run once the shift does.
 //
 // Frames are 100 ms: the title's PLAY, Return for the level start and
 // Return into the shift, which opens with the shop.
@@ -26,20 +28,22 @@ const std::string kIntoTheShop = "frame 188 click 512 175\nframe 260 key return\
 const std::string kStartClick = "frame " + std::to_string(kStart - 1) + " mousemove 927 743\nframe " +
                                 std::to_string(kStart) + " click 927 743\n";
 
-// Each patient of the level and her hearts, "name:hearts" apart by spaces.
-const char* const kHearts =
-    "(function() local t = {} for _, c in ipairs(level() and level():getCharacters() or {}) do "
-    "if c.health ~= nil and not c:isObsolete() then t[#t + 1] = c:getName() .. ':' .. c.health end end "
-    "return table.concat(t, ' ') end)()";
+// Each patient of the level and a number of hers (a property: "health",
+// her hearts), "name:number" apart by spaces.
+std::string eachPatients(const std::string& property) {
+    return "(function() local t = {} for _, c in ipairs(level() and level():getCharacters() or {}) do "
+           "if c.health ~= nil and not c:isObsolete() then t[#t + 1] = c:getName() .. ':' .. c." +
+           property + " end end return table.concat(t, ' ') end)()";
+}
 
-std::map<std::string, int> heartsOf(const std::string& text) {
-    std::map<std::string, int> hearts;
+std::map<std::string, int> numbersOf(const std::string& text) {
+    std::map<std::string, int> numbers;
     std::istringstream words(text);
     for (std::string word; words >> word;) {
         const size_t colon = word.rfind(':');
-        if (colon != std::string::npos) hearts[word.substr(0, colon)] = std::stoi(word.substr(colon + 1));
+        if (colon != std::string::npos) numbers[word.substr(0, colon)] = std::stoi(word.substr(colon + 1));
     }
-    return hearts;
+    return numbers;
 }
 
 struct ShopDay {
@@ -63,31 +67,40 @@ TEST_P(ShopWaits, NothingInTheRoomChangesWhileTheShopIsOpenAndStartBeginsThePlay
     const int watched[] = {kOpen, kOpen + 300, kMinuteLater, kPlaying};
     KeshE2E::observe(dir, play,
                      {.frames = {std::begin(watched), std::end(watched)},
-                      .values = {{"hearts", kHearts},
+                      .values = {{"hearts", eachPatients("health")},
+                                 {"quick", eachPatients("quickAssignTime")},
                                  {"shop", "shown('shop_continue')"},
                                  {"clock", "level() and level().elapsedTime"},
                                  {"playing", "level() and level().isPlaying"}}});
     const KeshE2E::Observed seen = KeshE2E::observed(KeshE2E::playTheData(dir, "shop", play));
 
-    const std::map<std::string, int> opened = heartsOf(seen.text(kOpen, "hearts"));
+    const std::map<std::string, int> opened = numbersOf(seen.text(kOpen, "hearts"));
+    const std::map<std::string, int> quickOpened = numbersOf(seen.text(kOpen, "quick"));
     EXPECT_GE(opened.size(), 3u) << "the patients in the room: " << seen.text(kOpen, "hearts");
     for (int frame : {kOpen, kOpen + 300, kMinuteLater}) {
         SCOPED_TRACE("frame " + std::to_string(frame) + " in the shop");
         EXPECT_EQ(seen.text(frame, "shop"), "true");
         EXPECT_EQ(seen.text(frame, "playing"), "false");
         EXPECT_EQ(seen.text(frame, "clock"), "0");
-        EXPECT_EQ(heartsOf(seen.text(frame, "hearts")), opened) << "nobody came, went or lost a heart";
+        EXPECT_EQ(numbersOf(seen.text(frame, "hearts")), opened) << "nobody came, went or lost a heart";
+        EXPECT_EQ(numbersOf(seen.text(frame, "quick")), quickOpened) << "the quick-assign windows stand";
     }
 
     SCOPED_TRACE("15 s after START");
     EXPECT_EQ(seen.text(kPlaying, "shop"), "false");
     EXPECT_EQ(seen.text(kPlaying, "playing"), "true");
     EXPECT_GT(seen.number(kPlaying, "clock"), 10000);
-    const std::map<std::string, int> playing = heartsOf(seen.text(kPlaying, "hearts"));
+    const std::map<std::string, int> playing = numbersOf(seen.text(kPlaying, "hearts"));
     int lost = 0;
     for (const auto& [name, hearts] : opened)
         if (const auto now = playing.find(name); now != playing.end() && now->second < hearts) ++lost;
     EXPECT_GT(lost, 0) << "the waiting patients lose hearts: " << seen.text(kPlaying, "hearts");
+    // 15 s of the shift: a window open from the shop on has counted them.
+    const std::map<std::string, int> quickPlaying = numbersOf(seen.text(kPlaying, "quick"));
+    int counted = 0;
+    for (const auto& [name, time] : quickOpened)
+        if (const auto now = quickPlaying.find(name); now != quickPlaying.end() && now->second >= time + 14000) ++counted;
+    EXPECT_GT(counted, 0) << "the waiting patients' windows run: " << seen.text(kPlaying, "quick");
 }
 
 }  // namespace shop_waits_e2e

@@ -397,6 +397,7 @@ void Patient::registerLuaClass(LuaState* state) {
     LuaClassBinder<Patient>(state, cls)
         .readOnly("health", &Patient::getHearts)
         .readOnly("healthDropping", std::function([](Patient* p) { return p->isHealthDropping(); }))
+        .readOnly("quickAssignTime", std::function([](Patient* p) { return p->getQuickAssignTimer().time(); }))
         .property("dropHealth", &Patient::getDropHealth, &Patient::setDropHealth)
         .property("inHospitalClothes", &Patient::getInHospitalClothes, &Patient::setInHospitalClothes)
         .property("hasNormalClothes", &Patient::getHasNormalClothes, &Patient::setHasNormalClothes)

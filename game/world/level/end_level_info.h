@@ -44,8 +44,8 @@ public:
     // The win unlocked a shift that was locked.
     bool nextShiftUnlocked = false;
     bool foundMouse;
-    // The description of a challenge day's challenge that was not met;
-    // empty when it was, or on a story day.
+    // The description of a lost challenge day's challenge (not met, or
+    // met short of the star); empty on a day won, or on a story day.
     Kesh::utf8string missedChallenge;
     // The shift's best score before was below the star's threshold.
     bool firstStar1 = false;

@@ -455,10 +455,10 @@ void GameLevel::computeResults() {
     const int numStars = reached3 ? 3 : reached2 ? 2 : reached1 ? 1 : 0;
     const bool challengeShift = profile->isChallengeShift();
     bool challengeCompleted = isChallengeWonAtShiftEnd();
-    // A challenge day lost on its challenge (met or not, the star is
-    // judged apart) names the challenge on the result.
-    const bool challengeMissed = challengeShift && challengeManager_ && !challengeCompleted;
+    // On a challenge day the unreached star takes the challenge back.
     if (challengeShift && !reached1) challengeCompleted = false;
+    // Every challenge day lost names its challenge on the result.
+    const bool challengeMissed = challengeShift && challengeManager_ && !challengeCompleted;
     const bool won = challengeShift ? reached1 && challengeCompleted : reached1;
 
     bool tokenAwarded = false;

@@ -67,6 +67,7 @@ void bindObjectProperties(LuaClassBinder<Object>& b) {
     b.getter("stock", [](Object* o) { return o->getStock(); });
     b.getter("maxStock", [](Object* o) { return o->maxStock(); });
     b.getter("displayStock", [](Object* o) { return o->getDisplayStock(); });
+    b.getter("stockCounter", [](Object* o) -> Sprite* { return o->getStockSprite(); });
     b.getter("usesStock", [](Object* o) { return o->maxStock() > 0; });
     b.getter("workTaskCount", [](Object* o) { return o->workTaskCount(); });
     b.getter("pendingWorkTaskWithCount", [](Object* o) { return o->pendingWorkTaskWithCount(); });

@@ -66,12 +66,14 @@ protected:
         profile->challenge = 1;
         PatientNotingChallenge::heard.clear();
     }
-    // A running shift whose entrance queue has the places given (Lua
-    // points), a checkout desk with one place, a bench and a basin where
-    // patients are washed, with the keys and the objects given.
+    // A running shift (with shop: its shop open) whose entrance queue has
+    // the places given (Lua points), a checkout desk with one place, a
+    // bench and a basin where patients are washed, with the keys and the
+    // objects given.
     SmartPtr<GameLevel> ward(const std::string& places, const std::string& keys = "",
-                             const std::string& objects = "") {
-        return create("{ noShop = true, getDifficultyValue = function(self, value) return value end,"
+                             const std::string& objects = "", bool shop = false) {
+        return create(std::string("{ noShop = ") + (shop ? "false" : "true") +
+                      ", getDifficultyValue = function(self, value) return value end,"
                       " treatments = { wash = {} }, exitList = { { 2000, 2000 } }, " + keys + (keys.empty() ? "" : ",") +
                       " objects = { { class = 'QueueStation', name = 'enter_queue',"
                       "    queueDesc = { class = 'Queue', positions = { " +
@@ -282,6 +284,36 @@ TEST_F(PatientLifeTest, TheQuickAssignBonusComesOnceWithinTheWindowWhichStandsSt
         EXPECT_EQ(PatientNotingChallenge::heard, c.heard) << c.what << ": one bonus a window";
         p->setObsolete(true);
         p->leaveQueuePosition();
+    }
+}
+
+TEST_F(PatientLifeTest, TheQuickAssignWindowAndTheShortRequestStandWhileTheShiftWaitsForItsStart) {
+    struct Case {
+        const char* what;
+        bool shop;
+        const char* animation;  // the start animation queued
+        int phase;
+        bool stands;
+    } cases[] = {
+        {"the shop open", true, "", GameLevel::kPhaseShop, true},
+        {"the start animation playing", false, "start", GameLevel::kPhaseStartAnimation, true},
+        {"the shift running", false, "", GameLevel::kPhaseShift, false},
+    };
+    ShiftFixture::ShiftTasks::made = {"start"};
+    for (const Case& c : cases) {
+        profile->queuedAnimation = c.animation;
+        SmartPtr<GameLevel> level = ward("{ { 10, 10 } }", "showMenuForShortTimeDuration = 500", "", c.shop);
+        ASSERT_EQ(level->getPhase(), c.phase) << c.what;
+        Patient* p = patient(*level, "p");
+        p->setState("waiting in queue");
+        SmartPtr<RequestBalloon> balloon(new RequestBalloon(2, 4));
+        p->setOverhead(balloon, nullptr, PointF(), "", SpriteExt::PopNever);
+        balloon->setRequestShown(true);
+        p->tick(300);
+        EXPECT_EQ(p->getQuickAssignTimer().time(), c.stands ? 0 : 300) << c.what;
+        EXPECT_EQ(p->getShortMenuCountdown(), c.stands ? 500 : 200) << c.what;
+        p->tick(300);
+        EXPECT_EQ(balloon->isRequestShown(), c.stands) << c.what << ": the short request's 500 ms";
     }
 }
 

@@ -539,6 +539,7 @@ public:
 
 TEST_F(GameLevelFlowTest, AChallengeMetPaysItsTokenOnlyTheFirstTimeItIsCompleted) {
     onChallengeShiftWith<MetChallenge>("MetChallenge");
+    run("challenges[2][1].description = 'GOAL'; texts = { GOAL = 'Treat them all' }");
     struct Case {
         const char* what;
         int score;
@@ -565,6 +566,7 @@ TEST_F(GameLevelFlowTest, AChallengeMetPaysItsTokenOnlyTheFirstTimeItIsCompleted
         EXPECT_EQ(r->won, c.completed) << c.what;
         EXPECT_EQ(r->challengeTokenAwarded, c.token) << c.what;
         EXPECT_EQ(profile->tokens, c.token ? 1 : 0) << c.what;
+        EXPECT_EQ(r->missedChallenge.bytes(), c.completed ? "" : "Treat them all") << c.what << ": a day lost names it";
         if (c.hasRecord) {
             EXPECT_EQ(profile->record.challengeCompleted, c.completed || c.completedBefore) << c.what;
         }

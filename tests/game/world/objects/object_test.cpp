@@ -449,7 +449,7 @@ namespace {
 const char* const kObjectGetterNames =
     "alwaysLockObstructPoints balloonMaxHorizontalSlotCount blinkLikeProduct clickable disease displayStock "
     "doHighlight hasActorTasks hasWorkTask highlightTargetAlpha highlighted inputActive isDown maxStock "
-    "pendingWorkTaskWithCount playIdleAnimations selected stock usedInGameplay usesStock workPos "
+    "pendingWorkTaskWithCount playIdleAnimations selected stock stockCounter usedInGameplay usesStock workPos "
     "workTarget workTaskCount";
 const char* const kObjectSetterNames =
     "acceptingTasks alwaysLockObstructPoints balloonMaxHorizontalSlotCount balloonMaxSlotCount blinkLikeProduct "
@@ -531,7 +531,7 @@ TEST_F(ObjectTest, TheScriptsPropertiesReadAndWriteTheObject) {
         {"o.usedInGameplay = false", "o.usedInGameplay == false"},
         {"o.workPos = { 3, 4 }", "o.workPos ~= o.workPos and o.workPos.x == 3 and o.workPos.y == 4"},
         {"", "o.workTarget.x == 3 and o.workTarget.y == 4"},
-        {"o.stock = 9", "o.stock == 9 and o.displayStock == 9"},
+        {"o.stock = 9", "o.stock == 9 and o.displayStock == 9 and o.stockCounter == nil"},
         {"o.clockInLevel = true", "true"},
         {"o.acceptingTasks = false", "true"},
     };
