@@ -203,7 +203,10 @@ end)
                                                         200, "0.5", &before, play.options);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string line = "script/levels/clinic_1.lua:" + std::to_string(timesIn(before, "\n") + 3);
-    EXPECT_EQ(r.err.substr(r.err.find(": ") + 2), line + ": ran for more than 0.5 seconds and was stopped\n");
+    // "Lua error: FILE:LINE: ...", and nothing else.
+    const size_t said = r.err.find(": ");
+    EXPECT_EQ(said == std::string::npos ? r.err : r.err.substr(said + 2),
+              line + ": ran for more than 0.5 seconds and was stopped\n");
     const KeshE2E::Observed seen = KeshE2E::observed(r.out);
     const int brought = seen.number(0, "highest");
     EXPECT_GT(brought, 3);
