@@ -90,45 +90,22 @@ void AnimTree::cancelAnimations(const utf8string& name) {
 
 void AnimTree::completeAnimation(Modifier* m) {
     if (!m) return;
-    ++passCounter;
-    complete(m);
+    const int pass = ++passCounter;
+    walkBelow(m, kWalkMembers | kWalkChildren, [pass](Modifier* x) {
+        if (!(x->getStatus() & kDone) && !x->isObsolete() && x->getPassStamp() != pass) x->finish();
+        return kWalkMembers | kWalkChildren;
+    });
 }
-
-void AnimTree::complete(Modifier* m) {
-    if (auto* group = dynamic_cast<ModifierGroup*>(m)) {
-        if (!group->getMembers().empty()) completeList(group->getMembers());
-    }
-    if (m->hasChildren()) completeList(m->getChildren());
-}
-
-void AnimTree::completeList(const ModifierList& list) {
-    const ModifierList copy(list);
-    for (const ModifierPtr& x : copy) {
-        if (!(x->getStatus() & kDone) && !x->isObsolete() && x->getPassStamp() != passCounter) x->finish();
-        complete(x.get());
-    }
-}
-
-namespace {
-
-void sweepList(const ModifierList& list) {
-    const ModifierList copy(list);
-    for (const ModifierPtr& x : copy) {
-        AnimTree::purgeModifiers(x.get());
-        if (!x->isObsolete() && !x->isDone()) continue;
-        if (!x->isObsolete() && (x->getOptions() & Modifier::kRemoveClientNode)) x->removeClientNode();
-        x->detach();
-    }
-}
-
-}  // namespace
 
 void AnimTree::purgeModifiers(Modifier* m) {
-    if (!m) return;
-    if (m->hasContents()) {
-        if (auto* group = dynamic_cast<ModifierGroup*>(m)) sweepList(group->getMembers());
-    }
-    if (m->hasChildren()) sweepList(m->getChildren());
+    // Below each modifier first, then the modifier itself.
+    walkBelow(
+        m, kWalkMembers | kWalkChildren, [](Modifier*) { return kWalkMembers | kWalkChildren; },
+        [](const ModifierPtr& x) {
+            if (!x->isObsolete() && !x->isDone()) return;
+            if (!x->isObsolete() && (x->getOptions() & Modifier::kRemoveClientNode)) x->removeClientNode();
+            x->detach();
+        });
 }
 
 void AnimTree::runPass(int dt) {

@@ -69,8 +69,6 @@ private:
     // Adds m at the insertion point, or under the tree itself where there
     // is none.
     ModifierPtr placeUnderInsertionPoint(const ModifierPtr& m);
-    void complete(Modifier* m);
-    void completeList(const ModifierList& list);
 };
 
 }  // namespace Kesh

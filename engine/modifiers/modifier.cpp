@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "script/application.h"
 #include "modifiers/anim_tree.h"
@@ -14,11 +15,13 @@ namespace Kesh {
 Modifier::Modifier() { setLuaClass("Modifier"); }
 
 Modifier::~Modifier() {
-    forgetHolder(children_, this);
+    freeList(children_, this);
+    // Searched from the end: the steps of a chain, linked in their order,
+    // go the last first (freeList), and each is then the node's last link.
     for (GameNode* node : nodeLinks_) {
         std::vector<Modifier*>& links = node->modifierLinks();
-        const auto at = std::find(links.begin(), links.end(), this);
-        if (at != links.end()) links.erase(at);
+        const auto at = std::find(links.rbegin(), links.rend(), this);
+        if (at != links.rend()) links.erase(std::next(at).base());
     }
 }
 
@@ -130,10 +133,31 @@ void Modifier::removeModifiersOf(GameNode* node) {
     // new ones, and each modifier released must outlive its release.
     bool mine = false;
     ModifierList found;
+    // Whether each modifier met on the way up hangs below this one, found
+    // once: the steps of a chain share their way up.
+    std::unordered_map<const Modifier*, bool> below;
+    std::vector<const Modifier*> path;
+    auto hangsHere = [&](const Modifier* m) {
+        path.clear();
+        bool result = false;
+        for (const Modifier* h = m; h; h = h->holder_) {
+            if (h == this) {
+                result = true;
+                break;
+            }
+            if (const auto known = below.find(h); known != below.end()) {
+                result = known->second;
+                break;
+            }
+            path.push_back(h);
+        }
+        for (const Modifier* h : path) below[h] = result;
+        return result;
+    };
     for (Modifier* m : node->modifierLinks()) {
         if (m == this) {
             mine = true;
-        } else if (m->hangsUnder(this)) {
+        } else if (hangsHere(m)) {
             // Empty for a modifier whose destruction has begun: no list
             // holds it any more.
             if (ModifierPtr held = m->self()) found.pushBack(held);
@@ -159,12 +183,6 @@ void Modifier::unlinkNode(GameNode* node) {
     node->modifierLinks().clear();
 }
 
-bool Modifier::hangsUnder(const Modifier* root) const {
-    for (const Modifier* m = holder_; m; m = m->holder_)
-        if (m == root) return true;
-    return false;
-}
-
 // --- the tree -------------------------------------------------------------------
 
 ModifierPtr Modifier::getRoot() const {
@@ -185,7 +203,10 @@ void Modifier::setOnTick(const LuaVar& callback) {
 
 void Modifier::setRootRecursive(const ModifierPtr& root) {
     root_ = root;
-    for (int i = 0; i < children_.size(); ++i) children_[i]->setRootRecursive(root);
+    walkBelow(this, kWalkChildren, [&root](Modifier* m) {
+        m->root_ = root;
+        return kWalkChildren;
+    });
 }
 
 void Modifier::shareRoot(const ModifierPtr& m) {
@@ -216,6 +237,7 @@ bool Modifier::removeFromList(ModifierList& list, Modifier* m, Modifier* newPare
     // Held until the list no longer names it: releasing it may destroy it.
     ModifierPtr keep = list[at];
     m->holder_ = nullptr;
+    m->parent_.reset();
     if (!m->children_.empty()) {
         std::weak_ptr<Modifier> parent = newParent ? newParent->self() : ModifierPtr();
         for (const ModifierPtr& child : m->children_) {
@@ -246,6 +268,7 @@ bool Modifier::takeOutOf(ModifierList& list, Modifier* m) {
     if (i < 0) return false;
     ModifierPtr keep = list[i];
     m->holder_ = nullptr;
+    m->parent_.reset();
     list.erase(i);
     return true;
 }
@@ -265,25 +288,46 @@ void Modifier::dropList(ModifierList& list, const Modifier* owner) {
 }
 
 void Modifier::forgetHolder(const ModifierList& list, const Modifier* owner) {
-    for (const ModifierPtr& m : list)
-        if (m->holder_ == owner) m->holder_ = nullptr;
+    // Then one that holds nothing is nobody's parent (wouldHoldAncestor).
+    for (const ModifierPtr& m : list) {
+        if (m->holder_ != owner) continue;
+        m->holder_ = nullptr;
+        m->parent_.reset();
+    }
 }
 
-namespace {
+void Modifier::freeList(ModifierList& list, const Modifier* owner) {
+    if (list.empty()) return;
+    std::vector<ModifierPtr> going;
+    auto take = [&going](ModifierList& from, const Modifier* holder) {
+        forgetHolder(from, holder);
+        for (ModifierPtr& m : from) going.push_back(std::move(m));
+        ModifierList().swap(from);
+    };
+    take(list, owner);
+    // A modifier held elsewhere too keeps its lists.
+    for (size_t i = 0; i < going.size(); ++i) {
+        Modifier* m = going[i].get();
+        if (going[i].use_count() != 1) continue;
+        take(m->children_, m);
+        if (auto* group = dynamic_cast<ModifierGroup*>(m)) take(group->members_, group);
+    }
+    while (!going.empty()) going.pop_back();
+}
 
-// Whether m is this modifier or one of the modifiers it hangs below:
-// attaching such a one under it would make a cycle.
-bool isSelfOrAncestor(const Modifier* self, const Modifier* m) {
-    for (ModifierPtr p = self->getParent(); p; p = p->getParent()) {
+bool Modifier::wouldHoldAncestor(const Modifier* holder, const Modifier* m) {
+    if (holder == m) return true;
+    // One that holds nothing is nobody's parent: a fresh step joins a
+    // chain of any length without the walk up it.
+    if (!m->hasChildren() && !m->hasContents()) return false;
+    for (ModifierPtr p = holder->getParent(); p; p = p->getParent()) {
         if (p.get() == m) return true;
     }
-    return self == m;
+    return false;
 }
 
-}  // namespace
-
 ModifierPtr Modifier::atEnd(const ModifierPtr& m) {
-    if (!m || isSelfOrAncestor(this, m.get())) return m;
+    if (!m || wouldHoldAncestor(this, m.get())) return m;
     leaveParent(m.get());
     m->parent_ = self();
     children_.pushBack(m);
@@ -293,7 +337,7 @@ ModifierPtr Modifier::atEnd(const ModifierPtr& m) {
 }
 
 ModifierPtr Modifier::also(const ModifierPtr& m) {
-    if (!m || isSelfOrAncestor(this, m.get())) return m;
+    if (!m || wouldHoldAncestor(this, m.get())) return m;
     leaveParent(m.get());
     ModifierPtr parent = parent_.lock();
     m->parent_ = parent;
@@ -323,19 +367,91 @@ void Modifier::detach() {
 }
 
 void Modifier::cancelDescendants() {
-    for (int i = 0; i < children_.size(); ++i) {
-        ModifierPtr child = children_[i];
-        child->setObsolete(true);
-        child->cancelDescendants();
-    }
+    walkBelow(this, kWalkChildren, [](Modifier* m) {
+        m->setObsolete(true);
+        return kWalkChildren;
+    });
 }
 
+namespace {
+
+// The lists findGroup searches below m: an obsolete group's members are
+// left out.
+unsigned searchedLists(const Modifier* m) {
+    const bool group = dynamic_cast<const ModifierGroup*>(m) != nullptr;
+    return Modifier::kWalkChildren | (group && !m->isObsolete() ? Modifier::kWalkMembers : 0);
+}
+
+}  // namespace
+
 ModifierPtr Modifier::findGroup(const utf8string& name) {
-    for (int i = 0; i < children_.size(); ++i) {
-        ModifierPtr child = children_[i];
-        if (ModifierPtr found = child->findGroup(name)) return found;
+    ModifierPtr found;
+    walkBelow(this, searchedLists(this), [&](Modifier* m) {
+        const bool named = dynamic_cast<ModifierGroup*>(m) || dynamic_cast<ModifierRoot*>(m);
+        if (named && !m->isObsolete() && m->getName() == name) {
+            found = m->self();
+            return kWalkEnd;
+        }
+        return searchedLists(m);
+    });
+    return found;
+}
+
+namespace {
+
+// A list of a walk's: the modifier whose list it is, the lists of it still
+// to walk, and the one being walked.
+struct WalkFrame {
+    Modifier* owner;
+    ModifierPtr held;  // the owner, while the walk is below it
+    unsigned lists;
+    ModifierList items;
+    int next = 0;
+};
+
+// Takes the owner's next list to walk (members, then children); false
+// when none is left.
+bool takeNextList(WalkFrame& frame) {
+    while (frame.lists != 0) {
+        const ModifierList* list = nullptr;
+        if (frame.lists & Modifier::kWalkMembers) {
+            frame.lists &= ~Modifier::kWalkMembers;
+            auto* group = dynamic_cast<ModifierGroup*>(frame.owner);
+            if (group && group->hasContents()) list = &group->getMembers();
+        } else {
+            frame.lists = 0;
+            if (frame.owner->hasChildren()) list = &frame.owner->getChildren();
+        }
+        if (list) {
+            frame.items = *list;
+            frame.next = 0;
+            return true;
+        }
     }
-    return ModifierPtr();
+    return false;
+}
+
+}  // namespace
+
+void Modifier::walkBelow(Modifier* top, unsigned lists, const std::function<unsigned(Modifier*)>& enter,
+                         const std::function<void(const ModifierPtr&)>& leave) {
+    if (!top) return;
+    std::vector<WalkFrame> stack;
+    stack.push_back(WalkFrame{top, ModifierPtr(), lists & (kWalkChildren | kWalkMembers), ModifierList()});
+    while (!stack.empty()) {
+        WalkFrame& frame = stack.back();
+        if (frame.next < frame.items.size()) {
+            ModifierPtr m = frame.items[frame.next++];
+            const unsigned below = enter(m.get());
+            if (below & kWalkEnd) return;
+            stack.push_back(WalkFrame{m.get(), m, below & (kWalkChildren | kWalkMembers), ModifierList()});
+            continue;
+        }
+        if (takeNextList(frame)) continue;
+        const ModifierPtr held = std::move(frame.held);
+        stack.pop_back();
+        if (held && leave) leave(held);
+    }
 }
 
 // --- roots ------------------------------------------------------------------------
@@ -357,12 +473,7 @@ ModifierPtr ModifierRoot::findGroup(const utf8string& name) {
 void ModifierRoot::setObsolete(bool value) {
     if (value == obsolete_) return;
     obsolete_ = value;
-    if (!value) return;
-    for (int i = 0; i < children_.size(); ++i) {
-        ModifierPtr child = children_[i];
-        child->setObsolete(true);
-        child->cancelDescendants();
-    }
+    if (value) cancelDescendants();
 }
 
 }  // namespace Kesh

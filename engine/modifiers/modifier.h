@@ -13,6 +13,7 @@
 // Time is integer milliseconds. update answers the milliseconds it did not
 // use (0..dt) once its work is over, or a negative value while it goes on.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,21 @@ public:
     void cancelDescendants();
     void setRootRecursive(const ModifierPtr& root);
 
+    // The lists a walk (walkBelow) goes through below a modifier, and the
+    // answer that ends the walk.
+    static constexpr unsigned kWalkChildren = 1;
+    static constexpr unsigned kWalkMembers = 2;
+    static constexpr unsigned kWalkEnd = 4;
+    // Walks the modifiers below top (through the lists of top that `lists`
+    // names), depth first in their lists' order, a group's members before
+    // its children: enter is called as the walk reaches each and answers
+    // which of its lists to walk below it (kWalkEnd ends the whole walk),
+    // leave (when given) once the walk below it is over. Each list is taken
+    // as it stands when the walk comes to it. The walk keeps a stack of its
+    // own: a tree of any depth (a chain of many steps) nests no calls.
+    static void walkBelow(Modifier* top, unsigned lists, const std::function<unsigned(Modifier*)>& enter,
+                          const std::function<void(const ModifierPtr&)>& leave = {});
+
     // One pass over a list: each member gets dt; the smallest leftover of
     // the members, or -1 while any of them still runs.
     static int tickList(const ModifierList& list, int dt, int pass);
@@ -158,6 +174,9 @@ protected:
     void adopt(const ModifierPtr& m);
     // Takes m out of its current parent's lists, if it has a parent.
     static void leaveParent(Modifier* m);
+    // Whether attaching m to holder's lists would make a cycle: m is holder
+    // or one of the modifiers it hangs below.
+    static bool wouldHoldAncestor(const Modifier* holder, const Modifier* m);
     // Joins the roots of this modifier and m.
     void shareRoot(const ModifierPtr& m);
     static int indexIn(const ModifierList& list, const Modifier* m);
@@ -170,16 +189,19 @@ protected:
     // among the node's (once each). Every reference a kind keeps to a node
     // goes through here, so that releaseNode reaches it.
     void linkNode(GameNode* node);
-    // Whether root reaches this modifier through its lists.
-    bool hangsUnder(const Modifier* root) const;
     // The nodes a modifier links are unlinked when either end goes: the
     // node's destructor calls this for its list.
     static void unlinkNode(GameNode* node);
     // Empties a list of owner's, releasing its members: those it held hang
     // nowhere now.
     static void dropList(ModifierList& list, const Modifier* owner);
-    // Clears the holder of the members of a list of owner's that is about
-    // to go with it.
+    // Empties a list of owner's that goes with it: the members nothing else
+    // holds go too, and so do the lists below them, one modifier after
+    // another (the last found first), not each inside its holder's
+    // destructor, so that a chain of any length is freed without nesting.
+    static void freeList(ModifierList& list, const Modifier* owner);
+    // Clears the holder and the parent of the members of a list of owner's
+    // that lets them go (a parent is always one whose list holds it).
     static void forgetHolder(const ModifierList& list, const Modifier* owner);
     // Inserts m right after `after` in owner's list; false when `after` is
     // not listed.

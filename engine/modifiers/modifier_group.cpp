@@ -11,7 +11,7 @@ ModifierGroup::ModifierGroup(const utf8string& name) {
     setLuaClass("ModifierGroup");
 }
 
-ModifierGroup::~ModifierGroup() { forgetHolder(members_, this); }
+ModifierGroup::~ModifierGroup() { freeList(members_, this); }
 
 int ModifierGroup::tickChildren(int dt, int pass) {
     int result = dt;
@@ -31,10 +31,8 @@ SmartPtr<GameNode> ModifierGroup::getInheritedClient() {
 }
 
 ModifierPtr ModifierGroup::add(const ModifierPtr& m) {
-    if (!m || m.get() == this) return m;
-    for (ModifierPtr p = getParent(); p; p = p->getParent()) {
-        if (p == m) return m;  // an enclosing modifier can't become a member
-    }
+    // An enclosing modifier can't become a member.
+    if (!m || wouldHoldAncestor(this, m.get())) return m;
     leaveParent(m.get());
     m->parent_ = self();
     members_.pushBack(m);
@@ -44,13 +42,7 @@ ModifierPtr ModifierGroup::add(const ModifierPtr& m) {
 }
 
 ModifierPtr ModifierGroup::findGroup(const utf8string& name) {
-    if (!obsolete_) {
-        if (name_ == name) return self();
-        for (int i = 0; i < members_.size(); ++i) {
-            ModifierPtr member = members_[i];
-            if (ModifierPtr found = member->findGroup(name)) return found;
-        }
-    }
+    if (!obsolete_ && name_ == name) return self();
     return Modifier::findGroup(name);
 }
 

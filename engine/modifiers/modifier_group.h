@@ -41,6 +41,8 @@ protected:
     bool takeOut(Modifier* m) override;
 
     ModifierList members_;
+
+    friend class Modifier;
 };
 
 }  // namespace Kesh

@@ -297,6 +297,14 @@ void closeTheDoors(lua_State* L) {
     lua_settop(L, globals - 1);
 }
 
+// The frames on the thread's stack.
+int frameCount(lua_State* L) {
+    lua_Debug frame;
+    int count = 0;
+    while (lua_getstack(L, count, &frame)) ++count;
+    return count;
+}
+
 // Keeps the nesting depth right however the call is left.
 struct Depth {
     explicit Depth(int& depth) : depth_(depth) { ++depth_; }
@@ -357,7 +365,10 @@ int ScriptWatchdog::call(lua_State* L, int argCount, int resultCount, int handle
     // instructions): a short call never reads it.
     deadline_ = 0;
     callThread_ = L;
+    callBase_ = frameCount(L);
     ownLevel_ = 0;
+    ownCallbacks_.clear();
+    pendingLevel_ = -1;
     stopLevel_ = 0;
     stopContained_ = false;
     int status;
@@ -378,31 +389,105 @@ int ScriptWatchdog::call(lua_State* L, int argCount, int resultCount, int handle
     return status;
 }
 
+int ScriptWatchdog::levelToStop(int64_t now) {
+    const int64_t limitNs = static_cast<int64_t>(limit() * 1e9);
+    for (int level = 1; level <= ownLevel_; ++level)
+        if (now - ownCallbacks_[level - 1].start >= limitNs) return level;
+    // None of its own callbacks ran out (the outermost call ran others
+    // before, or runs many short ones): the outermost call's is stopped
+    // once it has run for twice the limit.
+    if (ownLevel_ > 0 && now < deadline_ + limitNs) return -1;
+    return 0;
+}
+
+void ScriptWatchdog::pushWhereLevelRuns(lua_State* L, int level) {
+    // The frame of the level's function, counted from the top of its
+    // thread: the outermost call's is the one the call put above the
+    // frames below it; another's, the one its Kesh.callAsCallback called,
+    // past the levels above it that run on that thread too.
+    lua_State* thread = level == 0 ? callThread_ : ownCallbacks_[level - 1].thread;
+    int at = -1;
+    if (level == 0) {
+        at = frameCount(thread) - callBase_ - 1;
+    } else {
+        int above = 0;
+        for (int inner = level + 1; inner <= ownLevel_; ++inner)
+            if (ownCallbacks_[inner - 1].thread == thread) ++above;
+        lua_Debug frame;
+        for (int up = 0; lua_getstack(thread, up, &frame) && lua_getinfo(thread, "f", &frame); ++up) {
+            const bool own = lua_tocfunction(thread, -1) == callAsCallback;
+            lua_pop(thread, 1);
+            if (own && above-- == 0) {
+                at = up - 1;
+                break;
+            }
+        }
+    }
+    lua_Debug frame;
+    if (at >= 0 && lua_getstack(thread, at, &frame) && lua_getinfo(thread, "Sl", &frame) && frame.currentline > 0)
+        lua_pushfstring(L, "%s:%d: ", frame.short_src, frame.currentline);
+    else
+        luaL_where(L, 0);
+}
+
+void ScriptWatchdog::beginStop(lua_State* L, int level, const std::string& where) {
+    stopping_ = true;
+    stopLevel_ = level;
+    pendingLevel_ = -1;
+    char seconds[32];
+    std::snprintf(seconds, sizeof(seconds), "%g", limit());
+    stopMessage_ = where + "ran for more than " + seconds + " seconds and was stopped";
+    // Named here, once: the error may end in a coroutine's results, or in a
+    // call that has no message handler.
+    reportErrorOnce(L, stopMessage_.c_str());
+    // Every instruction from here on fails until the outermost call is
+    // left, on this thread and on the outermost call's, whichever
+    // coroutine it is waiting for: a pcall in the script only catches it
+    // for a moment.
+    lua_sethook(L, hook, LUA_MASKCOUNT, 1);
+    if (callThread_ && callThread_ != L) lua_sethook(callThread_, hook, LUA_MASKCOUNT, 1);
+}
+
 void ScriptWatchdog::hook(lua_State* L, lua_Debug*) {
     if (!stopping_) {
         const int64_t now = depth_ > 0 ? threadTime() : 0;
         if (depth_ > 0 && deadline_ == 0) deadline_ = now + static_cast<int64_t>(limit() * 1e9);
-        if (depth_ == 0 || now < deadline_) {
+        // The callbacks begun since the last look start their clocks (the
+        // inner ones last).
+        for (int level = ownLevel_; level > 0 && ownCallbacks_[level - 1].start == 0; --level)
+            ownCallbacks_[level - 1].start = now;
+        int level = -1;
+        if (depth_ > 0 && now >= deadline_) {
+            // A stop waiting for the callbacks within its level to end is
+            // made at once when they take as long as the limit.
+            if (pendingLevel_ < 0)
+                level = levelToStop(now);
+            else if (now - pendingSince_ >= static_cast<int64_t>(limit() * 1e9))
+                level = pendingLevel_;
+        }
+        if (level >= 0 && pendingLevel_ < 0 && level < ownLevel_) {
+            // Callbacks within the one stopped are running: they end first
+            // (a patient the room is bringing in comes in whole), and the
+            // stop is made as the last of them returns into it.
+            pendingLevel_ = level;
+            pendingSince_ = now;
+            pushWhereLevelRuns(L, level);
+            pendingWhere_ = lua_tostring(L, -1);
+            lua_pop(L, 1);
+            level = -1;
+        }
+        if (level < 0) {
             // Back to its pace on a thread that raised the stop before.
             if (lua_gethookcount(L) != kCheckEvery) reinstall(L);
             return;
         }
-        stopping_ = true;
-        stopLevel_ = ownLevel_;
-        char seconds[32];
-        std::snprintf(seconds, sizeof(seconds), "%g", limit());
-        luaL_where(L, 0);
-        stopMessage_ = std::string(lua_tostring(L, -1)) + "ran for more than " + seconds + " seconds and was stopped";
-        lua_pop(L, 1);
-        // Named here, once: the error may end in a coroutine's results, or
-        // in a call that has no message handler.
-        reportErrorOnce(L, stopMessage_.c_str());
-        // The thread of the outermost call stops at its next instruction
-        // too, whichever coroutine it is waiting for.
-        if (callThread_ && callThread_ != L) lua_sethook(callThread_, hook, LUA_MASKCOUNT, 1);
+        if (pendingLevel_ < 0) {
+            luaL_where(L, 0);
+            pendingWhere_ = lua_tostring(L, -1);
+            lua_pop(L, 1);
+        }
+        beginStop(L, level, pendingWhere_);
     }
-    // Every instruction from here on fails until the outermost call is
-    // left: a pcall in the script only catches it for a moment.
     lua_sethook(L, hook, LUA_MASKCOUNT, 1);
     lua_pushlstring(L, stopMessage_.data(), stopMessage_.size());
     lua_error(L);
@@ -420,8 +505,16 @@ int ScriptWatchdog::callAsCallback(lua_State* L) {
     lua_pushvalue(L, 1);
     lua_insert(L, 2);
     const int level = ++ownLevel_;
+    ownCallbacks_.push_back(OwnCallback{L, 0});
     const int status = lua_pcall(L, argCount, LUA_MULTRET, 0);
+    ownCallbacks_.pop_back();
     --ownLevel_;
+    if (!stopping_ && pendingLevel_ >= 0 && pendingLevel_ == ownLevel_) {
+        // Back in the callback the stop waited for.
+        beginStop(L, pendingLevel_, pendingWhere_);
+        lua_pushlstring(L, stopMessage_.data(), stopMessage_.size());
+        return lua_error(L);
+    }
     if (status == 0) return lua_gettop(L) - 1;
     if (stopping_ && stopLevel_ == level) {
         anyStopped_ = true;
@@ -441,7 +534,12 @@ int ScriptWatchdog::callAsCallback(lua_State* L) {
 ScriptWatchdog::Pause::Pause() : start_(depth_ > 0 && deadline_ != 0 ? threadTime() : 0) {}
 
 ScriptWatchdog::Pause::~Pause() {
-    if (start_ != 0 && depth_ > 0 && deadline_ != 0) deadline_ += threadTime() - start_;
+    if (start_ == 0 || depth_ == 0 || deadline_ == 0) return;
+    const int64_t paused = threadTime() - start_;
+    deadline_ += paused;
+    for (OwnCallback& callback : ownCallbacks_)
+        if (callback.start != 0) callback.start += paused;
+    if (pendingLevel_ >= 0) pendingSince_ += paused;
 }
 
 }  // namespace Kesh

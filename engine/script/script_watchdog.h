@@ -20,14 +20,23 @@
 //
 // A script calls a function as a callback of its own with
 // Kesh.callAsCallback(fn, ...) (a list of handlers that one callback runs,
-// say): a stop within it marks that function, not the callback around it,
-// as the one not called again (it answers nothing from then on), and with
-// it every function of the same code (a closure made anew on every call
-// would otherwise cost the limit on every call). The first such stop
-// within an outermost call ends there, and the caller goes on with a fresh
-// limit (the handlers after the stopped one still run); a later one
-// unwinds the whole outermost call, so that no call runs for more than
-// twice the limit.
+// say): each has a clock of its own, counted from its first look within it.
+// Once the outermost call's time is up, the stop lands on the outermost of
+// these callbacks whose own time is up too (while none is, the script runs
+// on until one is, or until the outermost call has run for twice the limit,
+// which then is the one stopped), not on whatever callback the script was
+// running then: a handler that loops calling the room's short ones is the
+// one stopped, and theirs go on being called. The callbacks running within
+// it end first (within the limit; past it they are left at once), and the
+// stop is made as the last of them returns into it. That function, not the
+// callback around it, is marked as the one not called again (it answers
+// nothing from then on), and with it every function of the same code (a
+// closure made anew on every call would otherwise cost the limit on every
+// call); the stop is named at the line that function was running, where it
+// called into the callbacks within it (at the innermost running line when
+// none was running). The first such stop within an outermost call ends
+// there, and the caller goes on with a fresh limit (the handlers after the
+// stopped one still run); a later one unwinds the whole outermost call.
 //
 // Lua runs no hook where a script could escape it, so those doors are
 // closed: "debug.sethook" sets no hook; "package.loadlib" and the loading
@@ -48,6 +57,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct lua_State;
 struct lua_Debug;
@@ -112,12 +122,34 @@ private:
     static inline int depth_ = 0;
     static inline bool stopping_ = false;
     static inline bool anyStopped_ = false;
-    // The outermost call's thread.
+    // The outermost call's thread, and the frames it held below the call.
     static inline lua_State* callThread_ = nullptr;
-    // Kesh.callAsCallback's nesting now, and at the running stop (0: the
-    // stop is the outermost call's).
+    static inline int callBase_ = 0;
+    // Kesh.callAsCallback's nesting now, and the level the running stop
+    // landed on (0: the outermost call's).
     static inline int ownLevel_ = 0;
     static inline int stopLevel_ = 0;
+    // Each level's thread, and its start in the thread's processor time
+    // (0 until the first look at the clock within it).
+    struct OwnCallback {
+        lua_State* thread;
+        int64_t start;
+    };
+    static inline std::vector<OwnCallback> ownCallbacks_;
+    // The level of Kesh.callAsCallback the stop lands on, now that the
+    // outermost call's time is up; -1 while it waits for one whose own
+    // time is up.
+    static int levelToStop(int64_t now);
+    // Pushes "FILE:LINE: " of the line the function of a level below the
+    // innermost is running (where it called into the callbacks within).
+    static void pushWhereLevelRuns(lua_State* L, int level);
+    // Makes the stop of that level, named at where ("FILE:LINE: ").
+    static void beginStop(lua_State* L, int level, const std::string& where);
+    // A stop waiting for the callbacks within its level to return (-1:
+    // none), since when, and where it is named.
+    static inline int pendingLevel_ = -1;
+    static inline int64_t pendingSince_ = 0;
+    static inline std::string pendingWhere_;
     // Whether a stop within the outermost call ended at its own callback.
     static inline bool stopContained_ = false;
     // The deadline in the thread's processor time, set at the first look

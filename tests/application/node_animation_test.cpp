@@ -308,3 +308,29 @@ TEST_F(AnimationWithoutInsertionPoint, BeginAnimationWithoutScenesAnswersNothing
     EXPECT_EQ(runLua("local ok, group = pcall(n.beginAnimation, n) return tostring(ok) .. ',' .. tostring(group)"),
               "true,nil");
 }
+
+// A script may chain any number of steps, each joining the chain without a
+// walk along it: they run in turn, every walk over the tree passes them (a
+// lookup by name, completing, the sweep), and they go, swept one by one or
+// cancelled and freed all together, without a call nested as deep as the
+// chain. (The insertion point holds on to the last step.)
+TEST_F(AnimationWithoutInsertionPoint, AHundredThousandChainedStepsRunAndGo) {
+    const std::string chain = "for i = 1, 100000 do n:addSequentialAnimation(0, { x = i % 600, duration = 10 }) end";
+    runLua(chain);
+    run(10, 3);
+    EXPECT_FLOAT_EQ(node->getX(), 3);
+    EXPECT_EQ(runLua("return tostring(Kesh.anim.get('none'))"), "nil");
+    runLua("Kesh.completeAnimations()");
+    EXPECT_FLOAT_EQ(node->getX(), 100000 % 600);
+    run(10);
+    EXPECT_FALSE(tree->hasChildren());
+    EXPECT_LE(node->modifierLinks().size(), 1u);
+
+    runLua(chain);
+    std::weak_ptr<Modifier> head = tree->getChild(0);
+    runLua("n:removeAllModifiers()");
+    EXPECT_TRUE(head.lock()->isObsolete());
+    tree->detach();
+    EXPECT_TRUE(head.expired());
+    EXPECT_LE(node->modifierLinks().size(), 1u);
+}

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 
 namespace HostileScripts {
 
@@ -84,6 +85,29 @@ addHook("fireTrigger", function(self, name)
            "\nend)\n";
 }
 
+// Plays the clinic's first shift for that many frames of 50 ms, from a
+// copy of data/ (in dir) whose level script ends with the addition, under
+// a script limit of that many seconds; more options of the game's command
+// line too. The level's text before the addition is `before`.
+KeshTest::RunResult playTheFirstShiftWith(const KeshTest::TempDir& dir, const std::string& addition, int shiftFrames,
+                                          const std::string& limitSeconds, std::string* before = nullptr,
+                                          const std::vector<std::string>& more = {}) {
+    const std::string data = KeshE2E::copyData(dir);
+    const std::string level = data + "/script/levels/clinic_1.lua";
+    const std::string text = KeshTest::readFile(level);
+    if (before) *before = text;
+    KeshTest::writeFile(level, text + addition);
+    const int frames = KeshE2E::kFirstShiftsFirstFrame + shiftFrames;
+    const std::string input = dir.path() + "/input.txt";
+    KeshTest::writeFile(input, KeshE2E::kIntoTheFirstShift + "frame " + std::to_string(frames + 70) + " close\n");
+    std::vector<std::string> args = {"--headless", "--fixed-step", "50", "--frames", std::to_string(frames),
+                                     "--input", input};
+    args.insert(args.end(), more.begin(), more.end());
+    return KeshTest::runProgram(KeshTest::gameExecutable(), args, data,
+                                {"XDG_DATA_HOME=" + dir.path() + "/xdg", "KESH_SCRIPT_TIME_LIMIT=" + limitSeconds},
+                                KeshE2E::kHangGuardSeconds);
+}
+
 struct HostileRun {
     std::string err;
     int exitCode = -1;
@@ -92,21 +116,12 @@ struct HostileRun {
 
 HostileRun runWith(const Hostile& hostile) {
     KeshTest::TempDir dir;
-    const std::string data = KeshE2E::copyData(dir);
-    const std::string level = data + "/script/levels/clinic_1.lua";
-    const std::string before = KeshTest::readFile(level);
     const std::string addition = levelAddition(hostile);
-    KeshTest::writeFile(level, before + addition);
+    std::string before;
+    // Ten seconds of the shift: its first three patients have come in.
+    const KeshTest::RunResult r = playTheFirstShiftWith(dir, addition, 200, "0.5", &before);
     HostileRun run;
     run.firstLine = static_cast<int>(timesIn(before + addition.substr(0, addition.find(hostile.code)), "\n")) + 1;
-    // Ten seconds of the shift: its first three patients have come in.
-    const int frames = KeshE2E::kFirstShiftsFirstFrame + 200;
-    const std::string input = dir.path() + "/input.txt";
-    KeshTest::writeFile(input, KeshE2E::kIntoTheFirstShift + "frame " + std::to_string(frames + 70) + " close\n");
-    const KeshTest::RunResult r = KeshTest::runProgram(
-        KeshTest::gameExecutable(),
-        {"--headless", "--fixed-step", "50", "--frames", std::to_string(frames), "--input", input}, data,
-        {"XDG_DATA_HOME=" + dir.path() + "/xdg", "KESH_SCRIPT_TIME_LIMIT=0.5"}, KeshE2E::kHangGuardSeconds);
     run.err = r.err;
     run.exitCode = r.exitCode;
     return run;
@@ -147,9 +162,7 @@ TEST(HostileScriptsEndToEnd, EachIsNamedOnceAndTheDayGoesOn) {
 // limit, on the machine as loaded as it is.
 TEST(HostileScriptsEndToEnd, AHeavyLevelSetUpRunsUnderTheGamesOwnLimit) {
     KeshTest::TempDir dir;
-    const std::string data = KeshE2E::copyData(dir);
-    const std::string level = data + "/script/levels/clinic_1.lua";
-    KeshTest::writeFile(level, KeshTest::readFile(level) + R"(
+    const KeshTest::RunResult r = playTheFirstShiftWith(dir, R"(
 addHook("onShiftStarted", function(self)
     local kinds, brought = { "cold", "sprain", "fall" }, 0
     for i = 1, 300 do
@@ -158,17 +171,46 @@ addHook("onShiftStarted", function(self)
     end
     io.stderr:write("probe: " .. brought .. " patients brought in\n")
 end)
-)");
-    const int frames = KeshE2E::kFirstShiftsFirstFrame + 5;
-    const std::string input = dir.path() + "/input.txt";
-    KeshTest::writeFile(input, KeshE2E::kIntoTheFirstShift + "frame " + std::to_string(frames + 70) + " close\n");
-    const KeshTest::RunResult r = KeshTest::runProgram(
-        KeshTest::gameExecutable(),
-        {"--headless", "--fixed-step", "50", "--frames", std::to_string(frames), "--input", input}, data,
-        {"XDG_DATA_HOME=" + dir.path() + "/xdg", "KESH_SCRIPT_TIME_LIMIT=" + std::to_string(kGameLimitSeconds)},
-        KeshE2E::kHangGuardSeconds);
+)",
+                                                        5, std::to_string(kGameLimitSeconds));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "probe: 300 patients brought in\n");
+}
+
+// A level's hook that loops calling into the room, bringing patients in
+// at the shift's start without end: the hook is the callback stopped, named
+// at its own line, not the room's trigger handler it was calling when the
+// time ran out. That handler goes on working: the day's first three
+// patients (1, 4 and 9 seconds into the shift) come in after the stop. The
+// room numbers its patients as they come in; most of the crowd, and some
+// of those three, walk out again at once, so the highest number seen is
+// read after every frame.
+TEST(HostileScriptsEndToEnd, ALevelHookThatLoopsIntoTheRoomIsTheOneStopped) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    const char* const highestSeen =
+        "(function() for n in patients():gmatch('patient(%d+):') do "
+        "highest = math.max(highest or 0, tonumber(n)) end return highest or 0 end)()";
+    KeshE2E::Watch watch{.values = {{"highest", highestSeen}}, .offset = KeshE2E::kFirstShiftsFirstFrame};
+    for (int frame = 0; frame <= 200; ++frame) watch.frames.push_back(frame);
+    KeshE2E::observe(dir, play, watch);
+    std::string before;
+    const KeshTest::RunResult r = playTheFirstShiftWith(dir, R"(
+addHook("onShiftStarted", function(self)
+    while true do self:fireTrigger("patient", { kind = "cold" }) end
+end)
+)",
+                                                        200, "0.5", &before, play.options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string line = "script/levels/clinic_1.lua:" + std::to_string(timesIn(before, "\n") + 3);
+    // "Lua error: FILE:LINE: ...", and nothing else.
+    const size_t said = r.err.find(": ");
+    EXPECT_EQ(said == std::string::npos ? r.err : r.err.substr(said + 2),
+              line + ": ran for more than 0.5 seconds and was stopped\n");
+    const KeshE2E::Observed seen = KeshE2E::observed(r.out);
+    const int brought = seen.number(0, "highest");
+    EXPECT_GT(brought, 3);
+    EXPECT_EQ(seen.number(200, "highest"), brought + 3);
 }
 
 }  // namespace HostileScripts

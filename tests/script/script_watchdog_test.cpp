@@ -192,6 +192,43 @@ TEST_F(ScriptWatchdogTest, AHandlerCalledAsACallbackOfItsOwnStopsOnlyItself) {
     }
 }
 
+// A callback that loops calling a short callback of its own (which has
+// most of the processor time, so that the time runs out inside it) is the
+// one stopped, named at its line: the stop lands on the outermost callback
+// whose own time ran out, and the short one is called as before, within
+// the same call and later. An outermost call that loops so is stopped
+// itself.
+TEST_F(ScriptWatchdogTest, TheStopLandsOnTheCallbackWhoseOwnTimeRanOut) {
+    struct Case {
+        const char* what;
+        const char* run;  // the engine's callback, line 3 of the script
+        int line;         // named
+        int after;        // what "other" had from the short one (0: it was not called)
+    };
+    const Case cases[] = {
+        {"a handler of a list", "function run() for _, each in ipairs({ spin, other }) do Kesh.callAsCallback(each) end end",
+         2, 4501500},
+        {"the outermost call", "function run() while true do Kesh.callAsCallback(short) end end", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform::clearDebugOutputRecord();
+        LuaState fresh(nullptr);
+        fresh.runString(utf8string(std::string(
+            "function short() local n = 0 for i = 1, 3000 do n = n + i end return n end\n"
+            "function spin() while true do Kesh.callAsCallback(short) end end\n") + c.run + "\n"
+            "function other() after = Kesh.callAsCallback(short) end"));
+        LuaVar runner = fresh.getGlobals().get("run");
+        runner.call();
+        runner.call();
+        EXPECT_EQ(stops(), std::vector<std::string>{"Lua error: [string \"Run From String\"]:" + std::to_string(c.line) +
+                                                    ": " + kStopped});
+        EXPECT_EQ(fresh.runString("return Kesh.callAsCallback(short)").toInt(), 4501500);
+        EXPECT_EQ(fresh.getGlobals().get("after").toInt(), c.after);
+        EXPECT_EQ(lua_gettop(fresh.getInterpreter()), 0);
+    }
+}
+
 // A script that calls native code that calls a script again: the inner
 // loop is stopped, and the outer script does not go on either.
 int callBack(lua_State* L) {
