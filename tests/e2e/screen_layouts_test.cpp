@@ -611,8 +611,8 @@ function wardGurneyAndDrawerFaults()
 end
 )lua";
 
-// --- The results' buttons and the shop's tags and outlines: the checks of
-// their rows (the rows at the end of kScreens).
+// --- The results' buttons, the help list's scroll bar and the shop's tags
+// and outlines: the checks of their rows (the rows at the end of kScreens).
 const char* const kButtonsBarAndTagsChecks = R"lua(
 -- How far apart two rectangles lie (below 0 when they overlap).
 local function gapBetween(a, b) return math.max(b[1] - a[3], a[1] - b[3], b[2] - a[4], a[2] - b[4]) end
@@ -651,6 +651,56 @@ function resultsButtonsFaults()
         if not rectInside(line, rectOf(paper)) then faults[#faults + 1] = "the line " .. rectText(line) .. " off the paper" end
         for _, b in ipairs(buttons) do apart(line, b, 4) end
         for _, p in ipairs(pictures) do apart(line, p, 1) end
+    end
+    return table.concat(faults, "; ")
+end
+-- HOW TO PLAY, its list longer than the page: a scroll bar down the page's
+-- right edge from its top to its bottom, its arrows at the ends of its
+-- track and its knob on it, each whole on the page and in the window; the
+-- list's pictures and texts left of it.
+-- The page: the node "howtoplay" that holds the list (the menu's button
+-- of that name does not).
+function helpPage()
+    local root = shownScene()
+    local n = root
+    while n do
+        local list = n:getName() == "howtoplay" and n:getChild("scroll")
+        if list and list.onScrollY then return n, list end
+        n = n:getNext(root)
+    end
+end
+function helpScrollBarFaults()
+    local page, list = helpPage()
+    if not list or not seenUp(page) then return "no help list" end
+    local bar = list.verticalScroll
+    if not bar or not seenUp(bar) then return "no scroll bar" end
+    local faults, p = {}, rectOf(page)
+    local track = rectOf(bar)
+    local parts = { { "the track", bar }, { "the up arrow", bar.decreaseButton }, { "the down arrow", bar.increaseButton },
+                    { "the knob", bar.button } }
+    for _, part in ipairs(parts) do
+        local r = part[2] and seenUp(part[2]) and rectOf(part[2])
+        if not r then faults[#faults + 1] = part[1] .. " missing"
+        elseif not rectInside(r, p) or not rectInside(r, screen()) then
+            faults[#faults + 1] = part[1] .. " " .. rectText(r) .. " off the page " .. rectText(p)
+        end
+    end
+    local up, down = rectOf(bar.decreaseButton), rectOf(bar.increaseButton)
+    if up and down and (math.abs(up[2] - p[2]) > 2 or math.abs(down[4] - p[4]) > 2) then
+        faults[#faults + 1] = "the bar from " .. rectText(up) .. " to " .. rectText(down) .. " not down the page"
+    end
+    if p[3] - track[3] > 2 then faults[#faults + 1] = "the track " .. rectText(track) .. " off the page's right edge" end
+    local item = list.scrollArea:firstChild()
+    while item do
+        local n = item
+        while n do
+            local r = n ~= item and rectOf(n)
+            if r and r[3] > track[1] + 1 then
+                faults[#faults + 1] = n:getName() .. " " .. rectText(r) .. " under the bar " .. rectText(track)
+            end
+            n = n:getNext(item)
+        end
+        item = item:getSibling()
     end
     return table.concat(faults, "; ")
 end
@@ -1164,8 +1214,8 @@ const Screen kScreens[] = {
     // shift's first seconds, clear of the stands.
     {"WardGurneyAndDrawer", savedProfile(kWardsFourthDay), intoTheShift, 100, 1, 322, 323, 327,
      "roomName() == 'ward'", {}, "wardGurneyAndDrawerFaults()"},
-    // --- The results' buttons and the shop's tags and outlines (their
-    // checks: kButtonsBarAndTagsChecks).
+    // --- The results' buttons, the help list's scroll bar and the shop's
+    // tags and outlines (their checks: kButtonsBarAndTagsChecks).
     // The results' buttons clear of the pictures on their paper: a
     // challenge day won (day 3) and one lost on its challenge (the clinic's
     // day 6), the disc in the middle under the buttons and the line that
@@ -1180,6 +1230,10 @@ const Screen kScreens[] = {
     {"ResultsButtonsStoryDayLost", savedProfile(KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen),
      [](const Shape&) { return std::string("frame 188 click 512 175\nframe 205 key return\n"); }, 100, 620, 630, 631,
      645, kResultsShow, {}, "resultsButtonsFaults()"},
+    // HOW TO PLAY from the map's menu, its scroll bar beside the list.
+    {"HowToPlayScrollBar", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 0, 200); }, 100, 1, 215, 216, 226,
+     "shown('howtoplay')", {}, "helpScrollBarFaults()"},
     // The ward's shop before the second shift: the bed's price on its tag,
     // its outline clear of BED.
     {"ShopTagsAndOutlines", savedProfile(KeshE2E::kAfterTheFirstShift),
