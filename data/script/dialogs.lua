@@ -138,9 +138,11 @@ dialogs.levelDone = {
           color0 = ink, alpha1 = 0 },
         -- On a story day the picture of its challenge's reward stands beside
         -- the money, lit with sparkles when the challenge was met (a
-        -- challenge day moves it and its title to the middle).
+        -- challenge day moves it and its title to the middle). The title's
+        -- letters are small enough that the longest line naming a missed
+        -- challenge wraps to three lines above the paper's bottom edge.
         { class = "Sprite", name = "challenge", image = "start_reward:map", x = -150, y = 610, anchor = "center" },
-        { class = "Label", name = "challenge_title", font = "pixel:ui", textId = "RESULT_CHALLENGE", textScale = 24,
+        { class = "Label", name = "challenge_title", font = "pixel:ui", textId = "RESULT_CHALLENGE", textScale = 20,
           x = -150, y = 668, anchor = "center", align = "center", wrapStyle = "word", maxWidth = 560,
           color0 = ink, alpha1 = 0 },
     } } },

@@ -654,10 +654,6 @@ function resultsButtonsFaults()
     end
     return table.concat(faults, "; ")
 end
--- HOW TO PLAY, its list longer than the page: a scroll bar down the page's
--- right edge from its top to its bottom, its arrows at the ends of its
--- track and its knob on it, each whole on the page and in the window; the
--- list's pictures and texts left of it.
 -- The page: the node "howtoplay" that holds the list (the menu's button
 -- of that name does not).
 function helpPage()
@@ -669,6 +665,10 @@ function helpPage()
         n = n:getNext(root)
     end
 end
+-- HOW TO PLAY, its list longer than the page: a scroll bar down the page's
+-- right edge from its top to its bottom, its arrows at the ends of its
+-- track and its knob on it, each whole on the page and in the window; the
+-- list's pictures and texts left of it.
 function helpScrollBarFaults()
     local page, list = helpPage()
     if not list or not seenUp(page) then return "no help list" end
@@ -1219,14 +1219,19 @@ const Screen kScreens[] = {
     // The results' buttons clear of the pictures on their paper: a
     // challenge day won (day 3) and one lost on its challenge (the clinic's
     // day 6), the disc in the middle under the buttons and the line that
-    // names the challenge below it, and a story day lost (the ward's first,
-    // nothing done).
+    // names the challenge below it, the longest of those lines on the
+    // paper (episode 4's day 8, nothing done: "CHALLENGE MISSED: BE AT A
+    // FREE STATION BEFORE ITS PATIENT 6 TIMES"), and a story day lost (the
+    // ward's first, nothing done).
     {"ResultsButtonsChallengeDayWon", clinicDayReached(3),
      clinicShift(chair(24) + couch(26) + couch(28) + desk(90) + chair(120, 1) + xray(122) + xray(140) + desk(190)), 100,
      700, 720, 721, 735, kResultsShow, {}, "resultsButtonsFaults()"},
     {"ResultsButtonsChallengeDayLost", clinicDayReached(6),
      clinicShift(chair(24) + xray(26) + xray(45) + xray(97) + couch(99) + couch(101)), 100, 470, 480, 481, 495,
      kResultsShow, {}, "resultsButtonsFaults()"},
+    {"ResultsButtonsLongChallengeLine", savedPlayers(KeshE2E::episodeProfileAt(4, 8)), intoTheShift, 100, 1, 950, 951,
+     960, kResultsShow + " and text('challenge_title'):find('MISSED: BE AT A FREE STATION', 1, true) ~= nil", {},
+     "resultsButtonsFaults()"},
     {"ResultsButtonsStoryDayLost", savedProfile(KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen),
      [](const Shape&) { return std::string("frame 188 click 512 175\nframe 205 key return\n"); }, 100, 620, 630, 631,
      645, kResultsShow, {}, "resultsButtonsFaults()"},
