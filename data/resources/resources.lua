@@ -624,7 +624,10 @@ resourceList = {
     ["images/minigame_bandage_band.png"] = { class = "Image", id = "bandage_band", sections = "minigames" },
     ["images/minigame_bandage_wound.png"] = { class = "Image", id = "bandage_wound", sections = "minigames" },
     -- The menu's pages: the pictures of how to play (section "help", one for each item) and the
-    -- portraits of who is who.
+    -- portraits of who is who; the help page's scroll bar: its arrows and its knob.
+    ["images/help_scroll_up.png"] = { class = "Image", id = "scroll_up", cols = 4, rows = 1, sections = "help" },
+    ["images/help_scroll_down.png"] = { class = "Image", id = "scroll_down", cols = 4, rows = 1, sections = "help" },
+    ["images/help_scroll_knob.png"] = { class = "Image", id = "scroll_knob", cols = 4, rows = 1, sections = "help" },
     ["images/help_1.png"] = { class = "Image", id = "1", sections = "help" },
     ["images/help_2.png"] = { class = "Image", id = "2", sections = "help" },
     ["images/help_3.png"] = { class = "Image", id = "3", sections = "help" },

@@ -98,13 +98,17 @@ local function caret(n, mark)
     return { class = "Sprite", name = n .. "caret", draw = "color", size = { 4, 40 }, color = ink,
              x = barX + barWidth * mark / 1024, y = barY + 14, anchor = "center" }
 end
+-- The buttons' row lies between the face above it and, on a challenge day,
+-- the challenge's disc below it in the middle; after a lost day CONTINUE
+-- (from its left end at lostX) and REPLAY stand apart to either side of
+-- the disc.
 local function resultButton(name, x, textId)
     local button = endButton(name, x, textId)
-    button.y, button.anchor = 380, "center"
+    button.y, button.anchor = 368, "center"
     return button
 end
 local proceed = resultButton("continue", 0, "BUTTON_CONTINUE")
-proceed.lostX = -190
+proceed.lostX = -250
 dialogs.levelDone = {
     class = "LevelDoneDialog", size = { 1024, 768 }, fitToScreen = true,
     components = { { class = "Sprite", name = "results", x = 512, children = {
@@ -127,16 +131,18 @@ dialogs.levelDone = {
               { class = "Sprite", name = "mouse", image = "start_mouse:map", x = -170, y = 300, anchor = "center" },
               { class = "Sprite", name = "deco", x = 170, y = 280, anchor = "center" },
               proceed,
-              resultButton("replay", 140, "BUTTON_REPLAY"),
+              resultButton("replay", 150, "BUTTON_REPLAY"),
           } },
         { class = "Sprite", name = "money_sprite", image = "coin:score_dialog", x = -70, y = 610, anchor = "center" },
         { class = "Label", name = "money", font = "pixel:ui", textScale = 40, x = -30, y = 610, anchor = "left",
           color0 = ink, alpha1 = 0 },
         -- On a story day the picture of its challenge's reward stands beside
         -- the money, lit with sparkles when the challenge was met (a
-        -- challenge day moves it and its title to the middle).
+        -- challenge day moves it and its title to the middle). The title's
+        -- letters are small enough that the longest line naming a missed
+        -- challenge wraps to three lines above the paper's bottom edge.
         { class = "Sprite", name = "challenge", image = "start_reward:map", x = -150, y = 610, anchor = "center" },
-        { class = "Label", name = "challenge_title", font = "pixel:ui", textId = "RESULT_CHALLENGE", textScale = 24,
+        { class = "Label", name = "challenge_title", font = "pixel:ui", textId = "RESULT_CHALLENGE", textScale = 20,
           x = -150, y = 668, anchor = "center", align = "center", wrapStyle = "word", maxWidth = 560,
           color0 = ink, alpha1 = 0 },
     } } },

@@ -122,8 +122,9 @@ scenes.game.shopBar = {
     },
 }
 
--- The price on an item's tag.
-setups.txt_price_label = { font = "pixel:ui", textScale = 28, x = 60, y = 28, anchor = "center", align = "center",
+-- The price on an item's tag, in the middle of it: the tag hangs by the
+-- middle of its left edge, where its children's places start.
+setups.txt_price_label = { font = "pixel:ui", textScale = 28, x = 60, y = 0, anchor = "center", align = "center",
                            color0 = { r = 1, g = 1, b = 1 } }
 
 local paper, dark = { r = 0.95, g = 0.92, b = 0.8 }, { r = 0.1, g = 0.12, b = 0.18 }

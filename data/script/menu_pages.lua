@@ -135,8 +135,10 @@ dialogs.playmusic = {
 dialogs.playmusic.components[7].anchor = "top"
 dialogs.playmusic.components[1].anchor = "top"
 
--- "howtoplay": the help page, a list that scrolls by dragging or by the
--- wheel; each item ("howtoplay_item") is a header, a picture ("n:help") and
+-- "howtoplay": the help page, a list that scrolls by dragging, by the wheel
+-- and by its scroll bar down the page's right edge: the arrows at the ends
+-- of its track step it, a click on the track or a drag of the knob takes it
+-- there; each item ("howtoplay_item") is a header, a picture ("n:help") and
 -- a text under it, "HOWTOPLAY_n_HEADER" and "HOWTOPLAY_n".
 texts.BUTTON_HOWTOPLAY = "HOW TO PLAY"
 local help = {
@@ -169,7 +171,13 @@ blueprints.howtoplay_item = { class = "Sprite", children = {
 dialogs.howtoplay = {
     class = "HowToPlayDialog", draw = "color", size = { 480, 768 }, scale = 0.8, color = paper,
     doDarkenBackground = false, modal = false,
-    components = { { class = "ScrollPanel", name = "scroll", width = 480, height = 768, contentClipping = true } },
+    components = { { class = "ScrollPanel", name = "scroll", width = 480, height = 768, contentClipping = true,
+        -- The track's height follows the page's (HowToPlayDialog).
+        verticalScroll = { class = "Slider", name = "scroll_bar", vertical = true, draw = "color", size = { 40, 600 },
+                           color = { r = 0.85, g = 0.8, b = 0.68 },
+                           button = { class = "Button", name = "knob", image = "scroll_knob:help", anchor = "center" },
+                           decButton = { class = "Button", name = "up", image = "scroll_up:help" },
+                           incButton = { class = "Button", name = "down", image = "scroll_down:help" } } } },
 }
 
 -- "whoiswho": the characters' gallery, drawn at half size (its units are

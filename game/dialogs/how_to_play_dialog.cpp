@@ -1,11 +1,14 @@
 #include "game/dialogs/how_to_play_dialog.h"
 
+#include <algorithm>
+
 #include "core/debug_output.h"
 #include "files/data_manager.h"
 #include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "sprites/label.h"
+#include "widgets/button.h"
 #include "widgets/scroll_panel.h"
 #include "widgets/slider.h"
 
@@ -15,6 +18,22 @@ namespace {
 
 constexpr float kTop = 30, kPictureGap = 30, kItemGap = 60;
 constexpr int kMaxItemNodes = 100;
+
+// The panel's scroll bar, when it has one, down its right edge for a view
+// that high: the track between its arrows, the knob at the list's place;
+// shown while the list is longer than the view.
+void fitScrollBar(Kesh::ScrollPanel* panel, float viewHeight) {
+    Kesh::Slider* bar = panel->getVerticalScroll();
+    if (!bar) return;
+    const Kesh::Button* up = bar->getDecreaseButton();
+    const Kesh::Button* down = bar->getIncreaseButton();
+    const float top = up ? up->getHeight() : 0.0f, bottom = down ? down->getHeight() : 0.0f;
+    bar->setY(top);
+    bar->setHeight(std::max(viewHeight - top - bottom, 0.0f));
+    bar->layoutStepButtons();
+    bar->fitPositionsToSize();
+    bar->setVisible(panel->getScrollArea()->getHeight() > viewHeight);
+}
 
 }  // namespace
 
@@ -40,7 +59,7 @@ void HowToPlayDialog::onShow() {
         }
         item->setName("item" + utf8string::fromInt(n - 1));
         panel->addComponent(item.get());
-        item->setX(getWidth() * 0.5f);
+        item->setX(panel->getVisibleWidth() * 0.5f);
         item->setY(y);
         auto* picture = item->getChild<Kesh::Sprite>("image");
         if (picture && a->getResourceManager())
@@ -89,8 +108,10 @@ void HowToPlayDialog::layout() {
     const float contents = content ? content->getHeight() : 0.0f;
     const float height = screen <= contents ? screen : contents;
     if (panel) {
+        fitScrollBar(panel, height);
         const Kesh::Slider* bar = panel->getHorizontalScroll();
         panel->setHeight(height + (bar ? bar->getHeight() : 0.0f));
+        if (Kesh::Slider* track = panel->getVerticalScroll()) track->setValue(panel->getScrollY());
     }
     setHeight(height);
     setY((screen - height) * 0.5f);

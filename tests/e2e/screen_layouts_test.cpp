@@ -522,6 +522,15 @@ local function roomWriting()
     end
     return out
 end
+-- A fault "WHAT (r) WORD TEXT (w)" for each piece of the room's writing
+-- that r lies over.
+local function overWriting(faults, what, r, word)
+    for _, w in ipairs(roomWriting()) do
+        if rectsOverlap(r, w) then
+            faults[#faults + 1] = what .. " " .. rectText(r) .. " " .. word .. " " .. w[5]:getText() .. " " .. rectText(w)
+        end
+    end
+end
 -- The patients' heart rows (the level's nodes "health" that show) clear of
 -- the room's writing.
 function heartsOverWritingFaults()
@@ -534,11 +543,7 @@ function heartsOverWritingFaults()
                 local r = heart:isVisible() and rectOf(heart)
                 if r then
                     rows = rows + 1
-                    for _, w in ipairs(roomWriting()) do
-                        if rectsOverlap(r, w) then
-                            faults[#faults + 1] = "a heart " .. rectText(r) .. " over " .. w[5]:getText() .. " " .. rectText(w)
-                        end
-                    end
+                    overWriting(faults, "a heart", r, "over")
                 end
                 heart = heart:getSibling()
             end
@@ -603,6 +608,128 @@ function wardGurneyAndDrawerFaults()
         end
     end
     return joined(faults)
+end
+)lua";
+
+// --- The results' buttons, the help list's scroll bar and the shop's tags
+// and outlines: the checks of their rows (the rows at the end of kScreens).
+const char* const kButtonsBarAndTagsChecks = R"lua(
+-- How far apart two rectangles lie (below 0 when they overlap).
+local function gapBetween(a, b) return math.max(b[1] - a[3], a[1] - b[3], b[2] - a[4], a[2] - b[4]) end
+-- The results: their buttons shown (CONTINUE, and REPLAY on a lost day) at
+-- least 6 units from the pictures on the paper (the challenge's disc, the
+-- mouse, the face and the coin); the challenge's line whole on the paper,
+-- 4 units from the buttons at least and clear of the pictures (a story
+-- day's title stands right under its disc).
+function resultsButtonsFaults()
+    local paper = node("score_window")
+    local results = paper and paper:getParent()
+    if not results then return "no results" end
+    local buttons, pictures, line = {}, {}, nil
+    local n = results:getNext(results)
+    while n do
+        local name = n:getName()
+        if not n:isObsolete() and seenUp(n) then
+            if name == "continue" or name == "replay" then buttons[#buttons + 1] = rectOf(n)
+            elseif name == "challenge" or name == "mouse" or name == "deco" or name == "money_sprite" then
+                pictures[#pictures + 1] = rectOf(n)
+            elseif name == "challenge_title" and n:getText() ~= "" then line = rectOf(n) end
+        end
+        n = n:getNext(results)
+    end
+    local faults = {}
+    local function apart(a, b, least)
+        if gapBetween(a, b) < least then
+            faults[#faults + 1] = a[5]:getName() .. " " .. rectText(a) .. " by " .. b[5]:getName() .. " " .. rectText(b)
+        end
+    end
+    if #buttons == 0 then faults[#faults + 1] = "no buttons" end
+    for _, b in ipairs(buttons) do
+        for _, p in ipairs(pictures) do apart(p, b, 6) end
+    end
+    if line then
+        if not rectInside(line, rectOf(paper)) then faults[#faults + 1] = "the line " .. rectText(line) .. " off the paper" end
+        for _, b in ipairs(buttons) do apart(line, b, 4) end
+        for _, p in ipairs(pictures) do apart(line, p, 1) end
+    end
+    return table.concat(faults, "; ")
+end
+-- The page: the node "howtoplay" that holds the list (the menu's button
+-- of that name does not).
+function helpPage()
+    local root = shownScene()
+    local n = root
+    while n do
+        local list = n:getName() == "howtoplay" and n:getChild("scroll")
+        if list and list.onScrollY then return n, list end
+        n = n:getNext(root)
+    end
+end
+-- HOW TO PLAY, its list longer than the page: a scroll bar down the page's
+-- right edge from its top to its bottom, its arrows at the ends of its
+-- track and its knob on it, each whole on the page and in the window; the
+-- list's pictures and texts left of it.
+function helpScrollBarFaults()
+    local page, list = helpPage()
+    if not list or not seenUp(page) then return "no help list" end
+    local bar = list.verticalScroll
+    if not bar or not seenUp(bar) then return "no scroll bar" end
+    local faults, p = {}, rectOf(page)
+    local track = rectOf(bar)
+    local parts = { { "the track", bar }, { "the up arrow", bar.decreaseButton }, { "the down arrow", bar.increaseButton },
+                    { "the knob", bar.button } }
+    for _, part in ipairs(parts) do
+        local r = part[2] and seenUp(part[2]) and rectOf(part[2])
+        if not r then faults[#faults + 1] = part[1] .. " missing"
+        elseif not rectInside(r, p) or not rectInside(r, screen()) then
+            faults[#faults + 1] = part[1] .. " " .. rectText(r) .. " off the page " .. rectText(p)
+        end
+    end
+    local up, down = rectOf(bar.decreaseButton), rectOf(bar.increaseButton)
+    if up and down and (math.abs(up[2] - p[2]) > 2 or math.abs(down[4] - p[4]) > 2) then
+        faults[#faults + 1] = "the bar from " .. rectText(up) .. " to " .. rectText(down) .. " not down the page"
+    end
+    if p[3] - track[3] > 2 then faults[#faults + 1] = "the track " .. rectText(track) .. " off the page's right edge" end
+    local item = list.scrollArea:firstChild()
+    while item do
+        local n = item
+        while n do
+            local r = n ~= item and rectOf(n)
+            if r and r[3] > track[1] + 1 then
+                faults[#faults + 1] = n:getName() .. " " .. rectText(r) .. " under the bar " .. rectText(track)
+            end
+            n = n:getNext(item)
+        end
+        item = item:getSibling()
+    end
+    return table.concat(faults, "; ")
+end
+-- The shop's price tags and outlines (the level's nodes named after the
+-- upgrade group of the object they hang on): each price whole on its tag;
+-- each outline over an object on sale clear of the room's writing.
+function shopTagsAndOutlinesFaults()
+    local l = level()
+    local faults, tags, outlines = {}, 0, 0
+    local n = l and l:getNext(l)
+    while n do
+        local object = n:getParent()
+        if object and object.upgradeGroup and n:getName() == object.upgradeGroup and seenUp(n) and not n:isObsolete() then
+            local r, price = rectOf(n), n:firstChild()
+            if price and price.getLines then
+                tags = tags + 1
+                local text = rectOf(price)
+                if not rectInside(text, r) then
+                    faults[#faults + 1] = "the price " .. rectText(text) .. " off its tag " .. rectText(r)
+                end
+            else
+                outlines = outlines + 1
+                overWriting(faults, "the outline", r, "across")
+            end
+        end
+        n = n:getNext(l)
+    end
+    if tags == 0 or outlines == 0 then faults[#faults + 1] = tags .. " tags, " .. outlines .. " outlines" end
+    return table.concat(faults, "; ")
 end
 )lua";
 
@@ -1087,6 +1214,36 @@ const Screen kScreens[] = {
     // shift's first seconds, clear of the stands.
     {"WardGurneyAndDrawer", savedProfile(kWardsFourthDay), intoTheShift, 100, 1, 322, 323, 327,
      "roomName() == 'ward'", {}, "wardGurneyAndDrawerFaults()"},
+    // --- The results' buttons, the help list's scroll bar and the shop's
+    // tags and outlines (their checks: kButtonsBarAndTagsChecks).
+    // The results' buttons clear of the pictures on their paper: a
+    // challenge day won (day 3) and one lost on its challenge (the clinic's
+    // day 6), the disc in the middle under the buttons and the line that
+    // names the challenge below it, the longest of those lines on the
+    // paper (episode 4's day 8, nothing done: "CHALLENGE MISSED: BE AT A
+    // FREE STATION BEFORE ITS PATIENT 6 TIMES"), and a story day lost (the
+    // ward's first, nothing done).
+    {"ResultsButtonsChallengeDayWon", clinicDayReached(3),
+     clinicShift(chair(24) + couch(26) + couch(28) + desk(90) + chair(120, 1) + xray(122) + xray(140) + desk(190)), 100,
+     700, 720, 721, 735, kResultsShow, {}, "resultsButtonsFaults()"},
+    {"ResultsButtonsChallengeDayLost", clinicDayReached(6),
+     clinicShift(chair(24) + xray(26) + xray(45) + xray(97) + couch(99) + couch(101)), 100, 470, 480, 481, 495,
+     kResultsShow, {}, "resultsButtonsFaults()"},
+    {"ResultsButtonsLongChallengeLine", savedPlayers(KeshE2E::episodeProfileAt(4, 8)), intoTheShift, 100, 1, 950, 951,
+     960, kResultsShow + " and text('challenge_title'):find('MISSED: BE AT A FREE STATION', 1, true) ~= nil", {},
+     "resultsButtonsFaults()"},
+    {"ResultsButtonsStoryDayLost", savedProfile(KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen),
+     [](const Shape&) { return std::string("frame 188 click 512 175\nframe 205 key return\n"); }, 100, 620, 630, 631,
+     645, kResultsShow, {}, "resultsButtonsFaults()"},
+    // HOW TO PLAY from the map's menu, its scroll bar beside the list.
+    {"HowToPlayScrollBar", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysMenu(shape, 188) + menuButton(shape, 0, 200); }, 100, 1, 215, 216, 226,
+     "shown('howtoplay')", {}, "helpScrollBarFaults()"},
+    // The ward's shop before the second shift: the bed's price on its tag,
+    // its outline clear of BED.
+    {"ShopTagsAndOutlines", savedProfile(KeshE2E::kAfterTheFirstShift),
+     [](const Shape&) { return KeshE2E::kIntoTheSecondShift; }, 100, kShop + 1, kShop + 6, kShop + 7, kShop + 11,
+     "shown('shop_continue')", {}, "shopTagsAndOutlinesFaults()"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
@@ -1126,7 +1283,7 @@ TEST_P(ScreenLayouts, EveryTextAndButtonLiesWholeOnTheScreenInItsPanelAndClearOf
                                  {"own", screen.ownCheck},
                                  {"opens", opensShown(screen.opens)}}});
     KeshTest::writeFile(dir.path() + "/observe.lua",
-                        std::string(kOwnChecks) + KeshTest::readFile(dir.path() + "/observe.lua"));
+                        std::string(kOwnChecks) + kButtonsBarAndTagsChecks + KeshTest::readFile(dir.path() + "/observe.lua"));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "screen", play);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     const Shape& changed = shape.fullScreen ? kWindow43 : changedShape(shape);

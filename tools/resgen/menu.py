@@ -27,11 +27,16 @@ WIDE_BUTTON = (255, 80, 150, 170)
 CLOSE_BUTTON = (255, 200, 60, 60)
 
 
+def button_states(colour):
+    """A button's colours: normal, highlight, pressed and disabled."""
+    return [colour, shade(colour, 1.2), shade(colour, 0.7), (255, 120, 120, 120)]
+
+
 def menu_files():
     """The menu's images, by their paths in the data folder."""
     side = [[MENU_EDGE if x >= MENU_PANEL - 6 else MENU_PAPER for x in range(MENU_PANEL)]
             for _ in range(MENU_HEIGHT)]
-    states = lambda colour: [colour, shade(colour, 1.2), shade(colour, 0.7), (255, 120, 120, 120)]
+    states = button_states
     return {
         'images/menu_side.png': png(MENU_PANEL, MENU_HEIGHT, side),
         'images/menu_strip.png': solid_png(16, MENU_HEIGHT, MENU_PAPER),
@@ -246,8 +251,50 @@ def portrait(draw, ox, oy, scale):
     return c
 
 
+# The help page's scroll bar (script/menu_pages.lua): the arrows at the
+# ends of its track, a white triangle on a rounded button pointing up or
+# down, and its knob, a rounded bar with three grip lines across it (normal,
+# highlight, pressed and disabled frames each).
+SCROLL_ARROW = 40
+SCROLL_KNOB = (40, 72)
+SCROLL_GRIP = (255, 235, 245, 245)
+
+
+def scroll_arrow(colour, up):
+    rows = rounded_rect(SCROLL_ARROW, SCROLL_ARROW, colour, 10)
+    for y in range(10, SCROLL_ARROW - 12):
+        # The tip at row 10 (up) or the last row of the triangle (down).
+        depth = y - 10 if up else SCROLL_ARROW - 13 - y
+        for x in range(SCROLL_ARROW):
+            if abs(x + 0.5 - SCROLL_ARROW / 2) <= depth * 0.75 + 0.5:
+                rows[y][x] = SCROLL_GRIP
+    return rows
+
+
+def scroll_knob(colour):
+    width, height = SCROLL_KNOB
+    rows = rounded_rect(width, height, colour, 12)
+    for line in (-10, 0, 10):
+        for x in range(10, width - 10):
+            for dy in (0, 1):
+                rows[height // 2 + line + dy][x] = SCROLL_GRIP
+    return rows
+
+
+def help_scroll_files():
+    """The scroll bar's arrows and knob, by their paths in the data folder."""
+    colours = button_states(WIDE_BUTTON)
+    return {
+        'images/help_scroll_up.png': frames_side_by_side(
+            SCROLL_ARROW, SCROLL_ARROW, [scroll_arrow(c, True) for c in colours]),
+        'images/help_scroll_down.png': frames_side_by_side(
+            SCROLL_ARROW, SCROLL_ARROW, [scroll_arrow(c, False) for c in colours]),
+        'images/help_scroll_knob.png': frames_side_by_side(*SCROLL_KNOB, [scroll_knob(c) for c in colours]),
+    }
+
+
 def menu_page_files():
-    files = {}
+    files = help_scroll_files()
     for n, (parts, arrows) in enumerate(HELP_ITEMS, 1):
         card = gesture_circle_card() if n == 11 else help_picture(parts, arrows)
         files['images/help_%d.png' % n] = png(HELP_WIDTH, HELP_HEIGHT, card.rows)
@@ -258,7 +305,10 @@ def menu_page_files():
 
 def menu_page_resources():
     lines = ['    -- The menu\'s pages: the pictures of how to play (section "help", one for each item) and the',
-             '    -- portraits of who is who.']
+             '    -- portraits of who is who; the help page\'s scroll bar: its arrows and its knob.']
+    for name in ('up', 'down', 'knob'):
+        lines.append('    ["images/help_scroll_%s.png"] = { class = "Image", id = "scroll_%s", cols = 4, rows = 1, '
+                     'sections = "help" },' % (name, name))
     for n in range(1, len(HELP_ITEMS) + 1):
         lines.append('    ["images/help_%d.png"] = { class = "Image", id = "%d", sections = "help" },' % (n, n))
     for name, *_ in WHO_IS_WHO:

@@ -369,7 +369,8 @@ levelDesc = {
         return dispenserMaking(self, { "pills", "water" }, parts)
     end,
     children = tiledRoom(2048, 1536, 230, 128, { 0.2, 0.7, 0.3 }, { 0.15, 0.55, 0.24 }, { 0.93, 0.9, 0.76 }, {
-        writing("WARD_BED", 560, 716), writing("WARD_LAMP", 1264, 716), writing("WARD_MONITOR", 1696, 372),
+        -- BED stands below the outline the shop draws round the bed.
+        writing("WARD_BED", 560, 736), writing("WARD_LAMP", 1264, 736), writing("WARD_MONITOR", 1696, 372),
         writing("WARD_PHONE", 800, 204), writing("WARD_SINK", 664, 366), writing("WARD_CABINET", 976, 1292),
         writing("WARD_DRAWERS", 1176, 1292), writing("WARD_PILLS", 1464, 732), writing("WARD_WATER", 1624, 732),
         writing("WARD_CHECKOUT", 1120, 944), writing("WARD_EXAMINATION", 1400, 1256),
