@@ -335,14 +335,24 @@ bool messageBoxWaitsForPlayer() {
     return s.boxAnswers.empty() && s.backend != Backend::Headless;
 }
 
-int MessageBox(HWND, const char* text, const char* caption, UINT type) {
+namespace {
+int showBox(const char* text, const char* caption, UINT type, const std::string* origin) {
     State& s = state();
     s.boxes.push_back({text ? text : "", caption ? caption : "", type});
-    if (s.debugToStderr) std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
+    std::string line = "[message box] " + std::string(caption ? caption : "") + ": " + (text ? text : "") + "\n";
+    if (origin) line = (origin->empty() ? std::string() : *origin + ": ") + line;
+    if (s.debugToStderr && (!origin || firstTimeSaid("message box\n" + line))) std::fputs(line.c_str(), stderr);
     if (s.boxAnswers.empty()) return currentBackend().showMessageBox(text ? text : "", caption ? caption : "", type);
     int answer = s.boxAnswers.front();
     s.boxAnswers.pop_front();
     return answer;
+}
+}  // namespace
+
+int MessageBox(HWND, const char* text, const char* caption, UINT type) { return showBox(text, caption, type, nullptr); }
+
+int MessageBoxFrom(const std::string& origin, const char* text, const char* caption, UINT type) {
+    return showBox(text, caption, type, &origin);
 }
 
 // --- time -----------------------------------------------------------------
