@@ -103,7 +103,7 @@ TEST(GameFolderEndToEnd, TheWidgetExampleTakesTheMouseAndTheKeys) {
               "option1 false\noption2 true\n"
               "name: ANNA\n"
               "volume 50\nvolume 75\n"
-              "clicked ok\n"
+              "clicked ok with the pointer at 374, 150\n"
               "command close\n"
               "option2 false\noption1 true\n");
 
@@ -698,8 +698,11 @@ TEST(GameFolderEndToEnd, AStrayArgumentAndAScreenshotNotWrittenFailTheRun) {
     KeshTest::RunResult r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "5", game},
                                                  dir.path(), {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err.rfind("kesh-game: '" + game + "' is no option (to run a game folder, start the game in it: cd "
-                          "FOLDER && kesh-game)\nusage: kesh-game ",
+    // The hint is a command to copy: the folder, and the program by its
+    // whole path.
+    const std::string program = fs::absolute(KeshTest::gameExecutable()).lexically_normal().string();
+    EXPECT_EQ(r.err.rfind("kesh-game: '" + game + "' is no option (to run a game folder, start the game in it: cd " +
+                              game + " && " + program + ")\nusage: kesh-game ",
                           0),
               0u)
         << r.err;
