@@ -60,6 +60,10 @@ public:
     virtual void createAnimTree();
     // The "SceneManager" entry: the manager and the factories of its classes.
     virtual void createSceneManager();
+    // The file that a file entry of the "Lua" entry names; keys it does not
+    // read are named with the keys it takes, and an entry without a file
+    // is named and answers empty.
+    utf8string fileOfLuaEntry(const LuaVar& entry, const LuaVar& index) const;
     // The "activateScene" entry: the scene of that name (made from its
     // blueprint when it is not registered) is asked for.
     virtual void activateScene(const utf8string& name);

@@ -3,6 +3,7 @@
 
 #include "application/engine_application.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "application/game_settings.h"
@@ -105,10 +106,11 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         LuaVar files = setup.get("files");
         for (auto it = files.begin(); !it.atEnd(); ++it) {
             const LuaVar& entry = it.value;
+            const utf8string file = fileOfLuaEntry(entry, it.key);
+            if (file.empty()) continue;
             float priority = entry.get("reloadable") == false ? -1.0f : 9999.0f;
             float prio = 0.0f;
             if (entry.getFloat("prio", prio)) priority = prio;
-            const utf8string file = entry.get("file").toString();
             const bool flag = !entry.get("optional").isTrue();
             if (luaState) luaState->runFile(file, flag, priority);
         }
@@ -135,6 +137,32 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         const utf8string what = name.empty() ? utf8string("An entry without a \"name\"") : "Unknown entry \"" + name + "\"";
         outputDebugText(what + " in " + scriptName + " is passed over.\n");
     }
+}
+
+utf8string EngineApplication::fileOfLuaEntry(const LuaVar& entry, const LuaVar& index) const {
+    // A key misspelt would otherwise run the file "" ("cannot open the
+    // file" of no name) or lose its option without a word.
+    static const char* const kKeys[] = {"file", "optional", "reloadable", "prio"};
+    std::string strays;
+    if (entry.isTable())
+        for (auto it = entry.begin(); !it.atEnd(); ++it) {
+            const std::string key = it.key.isString() ? it.key.toString().bytes() : std::string();
+            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+                strays += (strays.empty() ? "" : ", ") + (key.empty() ? "[" + it.key.toString().bytes() + "]" : "\"" + key + "\"");
+        }
+    const LuaVar file = entry.get("file");
+    if (file.isString() && strays.empty()) return file.toString();
+    utf8string line = scriptName + ": the \"Lua\" entry's files[" + index.toString() + "]";
+    if (!entry.isTable())
+        line += " is no table";
+    else if (!file.isString())
+        line += " names no \"file\"";
+    else
+        line += " (\"" + file.toString() + "\")";
+    if (!strays.empty()) line += (file.isString() ? " reads no " : " and reads no ") + utf8string(strays);
+    line += ": a file entry is a table of \"file\" (the script's name), \"optional\", \"reloadable\" and \"prio\"";
+    outputDebugText(line + (file.isString() ? ".\n" : "; it is passed over.\n"));
+    return file.isString() ? file.toString() : utf8string();
 }
 
 void EngineApplication::createSceneManager() {

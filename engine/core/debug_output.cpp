@@ -54,7 +54,7 @@ bool outputDebugTextOnce(const std::string& key, const utf8string& text) {
     return true;
 }
 
-int showMessageBox(const utf8string& text, const utf8string& caption, int style) {
+int showMessageBox(const utf8string& text, const utf8string& caption, int style, const std::optional<std::string>& origin) {
     using namespace Platform;
     UINT type = MB_OK;
     switch (style) {
@@ -65,7 +65,9 @@ int showMessageBox(const utf8string& text, const utf8string& caption, int style)
     default: break;
     }
     type |= MB_ICONEXCLAMATION | MB_SETFOREGROUND | MB_TOPMOST;
-    switch (MessageBox(nullptr, text.c_str(), caption.c_str(), type)) {
+    const int answer = origin ? MessageBoxFrom(*origin, text.c_str(), caption.c_str(), type)
+                              : MessageBox(nullptr, text.c_str(), caption.c_str(), type);
+    switch (answer) {
     case IDOK: return 1;
     case IDYES: return 3;
     case IDNO: return 4;

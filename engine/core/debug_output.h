@@ -4,6 +4,7 @@
 // window.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/utf8string.h"
@@ -25,6 +26,9 @@ bool outputDebugTextOnce(const std::string& key, const utf8string& text);
 // Message box styles: 0 OK, 1 OK/Cancel, 2 Yes/No, 3 Yes/No/Cancel,
 // 4 Abort/Retry/Ignore. Results: 1 OK, 2 Cancel (and anything else),
 // 3 Yes, 4 No, 5 Abort, 6 Retry, 202 Ignore.
-int showMessageBox(const utf8string& text, const utf8string& caption, int style);
+// A box a script asked for gives the script's line as origin: its line on
+// stderr names it, once (Platform::MessageBoxFrom).
+int showMessageBox(const utf8string& text, const utf8string& caption, int style,
+                   const std::optional<std::string>& origin = std::nullopt);
 
 }  // namespace Kesh

@@ -352,6 +352,27 @@ int GameNode::levelsBelow(int limit) const {
 }
 
 namespace {
+
+// The setups that are making children: their tables, outermost first, and
+// the depth in the tree of the node the outermost one sets up (0 unless a
+// newChild started it).
+struct SetupWalk {
+    std::vector<const void*> tables;
+    int firstDepth = 0;
+    // The nodes the outermost setup has made so far, and whether the
+    // limit has been reported.
+    int made = 0;
+    bool limitReported = false;
+    // Whether the tree's depth has stopped a node of this making: it is
+    // said once for the whole making.
+    bool depthReported = false;
+};
+
+SetupWalk& setupWalk() {
+    static SetupWalk walk;
+    return walk;
+}
+
 // " (script/title.lua:20, in the blueprint dialogs.deep)": where the node
 // being added to parent comes from; empty when no script runs and no
 // blueprint is being made.
@@ -368,8 +389,19 @@ bool GameNode::fitsBelow(const GameNode* parent, const GameNode* node) {
     // No deeper than where it is now: it fits, as it did there.
     if (node->parent_ && node->parent_->levelsAbove() + 1 >= depth) return true;
     if (depth + node->levelsBelow(kMaxDepth - depth) <= kMaxDepth) return true;
-    debugPrintf("%s not added to %s%s: the node tree would be deeper than %d levels.\n", node->toString().c_str(),
-                parent->toString().c_str(), whereNodesComeFrom(parent).c_str(), kMaxDepth);
+    SetupWalk& walk = setupWalk();
+    if (walk.tables.empty()) {
+        debugPrintf("%s not added to %s%s: the node tree would be deeper than %d levels.\n", node->toString().c_str(),
+                    parent->toString().c_str(), whereNodesComeFrom(parent).c_str(), kMaxDepth);
+    } else if (!walk.depthReported) {
+        // A setup's components or children: named by class, as its other
+        // lines are, and once for the whole setup.
+        walk.depthReported = true;
+        utf8string what = getTypeName(*node);
+        if (!node->getName().empty()) what += " \"" + node->getName() + "\"";
+        debugPrintf("%s%s: it is left out, the node tree would be deeper than %d levels.\n", what.c_str(),
+                    whereNodesComeFrom(parent).c_str(), kMaxDepth);
+    }
     return false;
 }
 
@@ -573,27 +605,6 @@ LuaVar GameNode::writeSetup(LuaVar table) {
     return table;
 }
 
-namespace {
-
-// The setups that are making children: their tables, outermost first, and
-// the depth in the tree of the node the outermost one sets up (0 unless a
-// newChild started it).
-struct SetupWalk {
-    std::vector<const void*> tables;
-    int firstDepth = 0;
-    // The nodes the outermost setup has made so far, and whether the
-    // limit has been reported.
-    int made = 0;
-    bool limitReported = false;
-};
-
-SetupWalk& setupWalk() {
-    static SetupWalk walk;
-    return walk;
-}
-
-}  // namespace
-
 GameNode* GameNode::newChild(const LuaVar& table) {
     Application* app = Application::instance;
     if (!table.isTable() || !app || !app->getObjectFactory()) return nullptr;
@@ -618,14 +629,17 @@ void GameNode::makeListedNodes(const LuaVar& table, const LuaVar& list, const ch
     if (open.empty()) {
         walk.made = 0;
         walk.limitReported = false;
+        walk.depthReported = false;
     }
     if (!list.isTable()) return;
     // Named by its class and name, with the script's line that made the
     // node when a script did, and the blueprint being made.
     auto setupOf = [this, &table] { return describeSetup(table, getLuaTable()).bytes(); };
     if (walk.firstDepth + static_cast<int>(open.size()) >= kMaxDepth) {
-        debugPrintf("%s: its %s are left out, the node tree would be deeper than %d levels.\n", setupOf().c_str(), many,
-                    kMaxDepth);
+        if (!walk.depthReported)
+            debugPrintf("%s: its %s are left out, the node tree would be deeper than %d levels.\n", setupOf().c_str(),
+                        many, kMaxDepth);
+        walk.depthReported = true;
         return;
     }
     // The values are taken first: making the nodes may run scripts.

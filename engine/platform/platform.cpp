@@ -5,6 +5,7 @@
 #include "platform/software_device.h"
 #include "platform/window_internal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -126,6 +127,20 @@ bool parseInt(const char* text, int& out) {
 
 }  // namespace
 
+namespace {
+// A word as a shell reads it back: quoted when it holds anything beyond
+// letters, digits and the usual marks of a path.
+std::string shellWord(const std::string& word) {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/._-+~,:@%", c);
+    });
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+}  // namespace
+
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CommandLine cl;
     std::string joined;
@@ -167,9 +182,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             cl.errors.push_back("unknown option '" + arg + "'");
         } else {
             // A game folder is not named: the game runs the folder it is
-            // started in.
-            cl.errors.push_back("'" + arg + "' is no option (to run a game folder, start the game in it: cd FOLDER && "
-                                "kesh-game)");
+            // started in. The hint is a command to copy: the folder when
+            // the argument is one, and the program by the path it was
+            // started with, made whole (it is seldom on the PATH).
+            std::error_code error;
+            std::string program = argv[0] ? argv[0] : "kesh-game";
+            if (program.find('/') != std::string::npos)
+                program = std::filesystem::absolute(program, error).lexically_normal().string();
+            const std::string folder = std::filesystem::is_directory(arg, error) ? shellWord(arg) : "FOLDER";
+            cl.errors.push_back("'" + arg + "' is no option (to run a game folder, start the game in it: cd " + folder +
+                                " && " + shellWord(program) + ")");
         }
     }
     return cl;
@@ -335,14 +357,24 @@ bool messageBoxWaitsForPlayer() {
     return s.boxAnswers.empty() && s.backend != Backend::Headless;
 }
 
-int MessageBox(HWND, const char* text, const char* caption, UINT type) {
+namespace {
+int showBox(const char* text, const char* caption, UINT type, const std::string* origin) {
     State& s = state();
     s.boxes.push_back({text ? text : "", caption ? caption : "", type});
-    if (s.debugToStderr) std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
+    std::string line = "[message box] " + std::string(caption ? caption : "") + ": " + (text ? text : "") + "\n";
+    if (origin) line = (origin->empty() ? std::string() : *origin + ": ") + line;
+    if (s.debugToStderr && (!origin || firstTimeSaid("message box\n" + line))) std::fputs(line.c_str(), stderr);
     if (s.boxAnswers.empty()) return currentBackend().showMessageBox(text ? text : "", caption ? caption : "", type);
     int answer = s.boxAnswers.front();
     s.boxAnswers.pop_front();
     return answer;
+}
+}  // namespace
+
+int MessageBox(HWND, const char* text, const char* caption, UINT type) { return showBox(text, caption, type, nullptr); }
+
+int MessageBoxFrom(const std::string& origin, const char* text, const char* caption, UINT type) {
+    return showBox(text, caption, type, &origin);
 }
 
 // --- time -----------------------------------------------------------------

@@ -84,6 +84,10 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+// MessageBox for a box a script asked for at origin ("script/main.lua:5"):
+// its line on stderr names that line, and comes once for each origin,
+// caption and text (a loop of boxes that nobody waits for writes it once).
+int MessageBoxFrom(const std::string& origin, const char* text, const char* caption, UINT type);
 
 // Opens a file or web address with the desktop's default program
 // (xdg-open, given the address as its one argument; never through a shell).

@@ -64,10 +64,14 @@ std::vector<const Dialog*>& showing() {
 }
 }  // namespace
 
-bool Dialog::isShowingAnother(const utf8string& name, const Dialog* other) {
-    if (name.empty()) return false;
-    for (const Dialog* dialog : showing())
-        if (dialog != other && dialog->getName() == name) return true;
+bool Dialog::isShowingAnother() const {
+    const utf8string& name = getName();
+    const void* table = setupTable_.isTable() ? setupTable_.identity() : nullptr;
+    for (const Dialog* dialog : showing()) {
+        if (dialog == this) continue;
+        if (!name.empty() && dialog->getName() == name) return true;
+        if (table && dialog->setupTable_.isTable() && dialog->setupTable_.identity() == table) return true;
+    }
     return false;
 }
 
@@ -360,6 +364,7 @@ void Dialog::setup(const LuaVar& table) {
     // The painter first: the script-side copy of the table (in the
     // sprite's setup) may already ask for sizes ("width", "minWidth"),
     // and the painter fits them.
+    setupTable_ = table;
     setupPainter(table.get("painter"));
     Sprite::setup(table);
     iInputListener::setup(table);

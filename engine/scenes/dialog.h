@@ -47,10 +47,11 @@ public:
     // components' input on; "onShow"; Open; onShow; then every node of the
     // subtree, the dialog first, gets its layout.
     virtual void show();
-    // Whether the "onShow" of a dialog of that name, other than the one
-    // given, is running: a dialog of its blueprint opened from there would
-    // open another without end.
-    static bool isShowingAnother(const utf8string& name, const Dialog* other);
+    // Whether the "onShow" of another dialog of the same blueprint as this
+    // one (of its name, or made from the same setup table) is running: a
+    // dialog of its blueprint opened from there would open another without
+    // end.
+    bool isShowingAnother() const;
     // Closed; components' input off; "onClose"; onClose. A close while
     // one runs (from "onClose" or onClose) does nothing.
     virtual void close();
@@ -174,6 +175,7 @@ protected:
     bool roundAllPositions_ = false;
     std::shared_ptr<AbstractPainter> painter_;
     SmartPtr<Layer> componentLayer_;
+    LuaVar setupTable_;  // the table the dialog was set up from
 };
 
 // Sets the position rounding flag on the node, when it is a sprite, and on

@@ -101,12 +101,13 @@ Dialog* Scene::addDialog(const SmartPtr<Dialog>& dialog) {
                     dialog->toString().c_str());
         return nullptr;
     }
-    if (dialog->getDialogState() == DialogState::Created && Dialog::isShowingAnother(dialog->getName(), dialog.get())) {
+    if (dialog->getDialogState() == DialogState::Created && dialog->isShowingAnother()) {
         lua_State* L = dialog->getLuaTable().interpreter();
         const std::string where = L ? LuaSafe::scriptPosition(L) : std::string();
-        const std::string line = (where.empty() ? std::string() : where + ": ") + "the \"onShow\" of the dialog \"" +
-                                 dialog->getName().bytes() +
-                                 "\" opens a new dialog of its own blueprint, which would open another without end; "
+        const std::string of = dialog->getName().empty() ? std::string("a dialog")
+                                                         : "the dialog \"" + dialog->getName().bytes() + "\"";
+        const std::string line = (where.empty() ? std::string() : where + ": ") + "the \"onShow\" of " + of +
+                                 " opens a new dialog of its own blueprint, which would open another without end; "
                                  "the new one is not shown.\n";
         outputDebugTextOnce(line, utf8string(line));
         return nullptr;
@@ -163,9 +164,10 @@ Dialog* Scene::getDialog(const LuaVar& value) const {
     return object ? dynamic_cast<Dialog*>(object) : nullptr;
 }
 
-Dialog* Scene::openDialog(const LuaVar& value) {
+Dialog* Scene::openDialog(const LuaVar& value, bool* made) {
     Dialog* dialog = getDialog(value);
     if (!dialog && value.isTable() && value.get("__cpp").isNil()) dialog = createDialog(value);
+    if (made) *made = dialog != nullptr;
     return addDialog(dialog);
 }
 
@@ -242,8 +244,9 @@ void Scene::registerLuaClass(LuaState* state) {
                 })
         .method("openDialog",
                 [](Scene* self, LuaVar value) {
-                    Dialog* dialog = self->openDialog(value);
-                    if (dialog) return dialog;
+                    bool made = false;
+                    Dialog* dialog = self->openDialog(value, &made);
+                    if (dialog || made) return dialog;
                     if (value.isNil()) {
                         const std::string where = scriptPositionNow();
                         if (where.empty() || where != failedCreateDialogAt())

@@ -63,7 +63,9 @@ public:
     // not.
     Dialog* getDialog(const LuaVar& value) const;
     // getDialog, or createDialog from a plain setup table; then addDialog.
-    Dialog* openDialog(const LuaVar& value);
+    // made, when given, tells whether a dialog was found or made (null
+    // answered then means addDialog refused it, and said why).
+    Dialog* openDialog(const LuaVar& value, bool* made = nullptr);
     void removeDialogByName(const utf8string& name);
     void removeAllDialogs();
     bool hasDialogObject(const Dialog* dialog) const;

@@ -134,8 +134,9 @@ void SceneManager::bindLuaApi() {
 }
 
 void SceneManager::reportFromScript(const utf8string& text) const {
-    const std::string where = luaState_ ? LuaSafe::scriptPosition(luaState_->getInterpreter()) : std::string();
-    outputDebugText((where.empty() ? utf8string() : utf8string(where) + ": ") + text + "\n");
+    // Once for each line of a script: a call in an "onTick" would name it
+    // every frame.
+    reportScriptMistakeAt(luaState_ ? LuaSafe::scriptPosition(luaState_->getInterpreter()) : std::string(), text);
 }
 
 DataManager* SceneManager::data() const {

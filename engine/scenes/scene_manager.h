@@ -84,7 +84,7 @@ private:
     void bindLuaApi();
     DataManager* data() const;
     // A mistake of the script now calling into the manager, named with its
-    // file and line.
+    // file and line, once for each line and text.
     void reportFromScript(const utf8string& text) const;
 
     LuaState* luaState_;

@@ -141,5 +141,8 @@ protected:
 // node as describeSetup names it), once for each line in a run, or once
 // for each key when one is given.
 void reportScriptMistake(const utf8string& text, const std::string& onceKey = std::string());
+// The same at a position the caller knows (where: "script/main.lua:5", or
+// empty), once for each line in a run.
+void reportScriptMistakeAt(const std::string& where, const utf8string& text);
 
 }  // namespace Kesh

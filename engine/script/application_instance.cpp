@@ -39,4 +39,9 @@ void reportScriptMistake(const utf8string& text, const std::string& onceKey) {
     outputDebugTextOnce("script mistake\n" + (onceKey.empty() ? line.bytes() : onceKey), line);
 }
 
+void reportScriptMistakeAt(const std::string& where, const utf8string& text) {
+    const utf8string line = (where.empty() ? utf8string() : utf8string(where) + ": ") + text + "\n";
+    outputDebugTextOnce("script mistake\n" + line.bytes(), line);
+}
+
 }  // namespace Kesh

@@ -21,6 +21,7 @@
 #include <lua.hpp>
 
 #include "core/file_stream.h"
+#include "script/application.h"
 #include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_text.h"
@@ -432,7 +433,7 @@ int engineMessageBox(lua_State* L) {
         lua_xmove(L, state->getInterpreter(), 1);
         arg.popFromStack();
     }
-    lua_pushnumber(L, LuaState::messageBoxFromLua(arg));
+    lua_pushnumber(L, LuaState::messageBoxFromLua(arg, LuaSafe::scriptPosition(L)));
     return 1;
 }
 
@@ -440,7 +441,7 @@ int engineLoadfile(lua_State* L) {
     LuaState* state = stateOfUpvalue(L);
     utf8string name = lua_type(L, 1) == LUA_TSTRING ? utf8string(lua_tostring(L, 1)) : utf8string();
     bool flag = lua_type(L, 2) == LUA_TBOOLEAN ? lua_toboolean(L, 2) != 0 : true;
-    LuaVar result = state->runFile(name, flag, kNoRegistration);
+    LuaVar result = state->loadFileFor(LuaSafe::scriptPosition(L), name, flag);
     result.pushOn(L);
     return 1;
 }
@@ -488,9 +489,15 @@ const char* errorWithTraceback(lua_State* L, const char* message) {
     return message;
 }
 
+// The text of the error at index 1, in a message handler. A value with no
+// text (error({})) is named with the line that raised it: the stack is
+// still the one that failed.
 const char* errorText(lua_State* L) {
     const char* message = lua_tostring(L, 1);
-    return message ? message : lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    if (message) return message;
+    const std::string where = LuaSafe::scriptPosition(L);
+    return lua_pushfstring(L, "%s%s(error object is a %s value)", where.c_str(), where.empty() ? "" : ": ",
+                           luaL_typename(L, 1));
 }
 
 // The message handler of a script file's run: keeps the error's text, with
@@ -747,9 +754,10 @@ void LuaState::setFailureNote(const utf8string& fileName, const utf8string& note
 void LuaState::reportFailure(const utf8string& fileName, const char* error) {
     failedFiles_.insert(fileName.bytes());
     std::string text = error ? error : "unknown error";
-    // A rerun of the scripts meets the same error again: it was said.
+    // A rerun of the scripts, or a Kesh.loadfile called again, meets the
+    // same error again: it was said.
     const std::string said = fileName.bytes() + "\n" + text.substr(0, text.find(kTracebackStart));
-    if (!failuresSaid_.insert(said).second && rerunning_) return;
+    if (!failuresSaid_.insert(said).second) return;
     const auto note = failureNotes_.find(fileName.bytes());
     if (note != failureNotes_.end()) {
         const size_t trace = text.find(kTracebackStart);
@@ -790,6 +798,17 @@ LuaVar LuaState::runFile(const utf8string& fileName, bool mustExist, float prior
     return execute(fileName, 0, mustExist);
 }
 
+LuaVar LuaState::loadFileFor(const std::string& caller, const utf8string& fileName, bool mustExist) {
+    if (mustExist && !openFileStream(fileName)) {
+        // Named here, with the line that asked: a call in an "onTick" would
+        // otherwise name the file every frame, and not say where from.
+        failedFiles_.insert(fileName.bytes());
+        reportScriptMistakeAt(caller, "Kesh.loadfile(\"" + fileName + "\"): cannot open the file; it answers nil.");
+        return LuaVar::none(this).nilValue();
+    }
+    return runFile(fileName, mustExist, kNoRegistration);
+}
+
 LuaVar LuaState::runString(const utf8string& code, float priority) {
     // Code text is never registered for reruns: a rerun runs files only.
     (void)priority;
@@ -798,8 +817,6 @@ LuaVar LuaState::runString(const utf8string& code, float priority) {
 
 void LuaState::rerunScripts() {
     executedFiles_.clear();
-    const bool outer = rerunning_;
-    rerunning_ = true;
     // Work on a copy: a rerun script may register further files.
     KeshVector<LuaScriptEntry> entries(scripts_);
     for (const LuaScriptEntry& e : entries) {
@@ -815,7 +832,6 @@ void LuaState::rerunScripts() {
         }
         execute(e.name, e.mode, e.mustExist);
     }
-    rerunning_ = outer;
 }
 
 bool LuaState::isValidScriptFile(const utf8string& path, bool report) {
@@ -1333,7 +1349,7 @@ void LuaState::pushPointer(void* pointer) {
         lua_pushnil(interpreter_);
 }
 
-int LuaState::messageBoxFromLua(const LuaVar& argument) {
+int LuaState::messageBoxFromLua(const LuaVar& argument, const std::string& origin) {
     // The player's time to answer is not the script's; a box that nobody
     // waits for counts, as any other work of the script.
     std::optional<ScriptWatchdog::Pause> pause;
@@ -1350,7 +1366,7 @@ int LuaState::messageBoxFromLua(const LuaVar& argument) {
         static const char* const kStyles[] = {"ok", "ok_cancel", "yes_no", "yes_no_cancel", "abort_retry_ignore", nullptr};
         style = std::max(0, argument.getEnumField("style", kStyles));
     }
-    return showMessageBox(text, caption, style);
+    return showMessageBox(text, caption, style, origin);
 }
 
 }  // namespace Kesh

@@ -64,7 +64,8 @@ public:
 
     // Runs a file and returns its first result (nil on any failure; a
     // failed load or run is reported, a missing file only when it must
-    // exist). A priority other than -1 registers the file for rerunScripts.
+    // exist; a failure is said once, a run again that meets it again is
+    // quiet). A priority other than -1 registers the file for rerunScripts.
     LuaVar runFile(const utf8string& fileName, bool mustExist, float priority);
     LuaVar runString(const utf8string& code, float priority = -1.0f);
     void rerunScripts();
@@ -114,9 +115,12 @@ public:
     const KeshVector<utf8string>& getExecutedFiles() const { return executedFiles_; }
 
     // What the game does without the file, said after the error when the
-    // file fails to load or run ("Lua error: ERROR; NOTE"). A rerun
-    // (rerunScripts) does not say again a failure said before.
+    // file fails to load or run ("Lua error: ERROR; NOTE").
     void setFailureNote(const utf8string& fileName, const utf8string& note);
+    // Kesh.loadfile: runs the file as runFile does, without registering it;
+    // a missing file (unless !mustExist) is named once with caller, the
+    // script's line that asked.
+    LuaVar loadFileFor(const std::string& caller, const utf8string& fileName, bool mustExist);
     // Whether the file's last run failed to load or run.
     bool hasFailed(const utf8string& fileName) const { return failedFiles_.count(fileName.bytes()) > 0; }
 
@@ -132,7 +136,8 @@ public:
     void pushPointer(void* pointer);
 
     // The engine table's "messageBox": a text, or a table {msg|[1], head|[2], style}.
-    static int messageBoxFromLua(const LuaVar& argument);
+    // Its line on stderr names origin, the script's line that asked, once.
+    static int messageBoxFromLua(const LuaVar& argument, const std::string& origin);
 
     // Closes the interpreter (finalizers run while the registry exists);
     // handles released afterwards do nothing.
@@ -188,7 +193,6 @@ private:
     std::unordered_map<std::string, std::string> failureNotes_;
     std::unordered_set<std::string> failedFiles_;
     std::unordered_set<std::string> failuresSaid_;
-    bool rerunning_ = false;
 };
 
 }  // namespace Kesh

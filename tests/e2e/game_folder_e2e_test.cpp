@@ -103,7 +103,7 @@ TEST(GameFolderEndToEnd, TheWidgetExampleTakesTheMouseAndTheKeys) {
               "option1 false\noption2 true\n"
               "name: ANNA\n"
               "volume 50\nvolume 75\n"
-              "clicked ok\n"
+              "clicked ok with the pointer at 374, 150\n"
               "command close\n"
               "option2 false\noption1 true\n");
 
@@ -502,6 +502,16 @@ TEST(GameFolderEndToEnd, SlipsOfTheFingersAreNamedOnce) {
         "onActivate = function(self) self:openDialog(self:createDialog(\"loop\")) end }\n"
         "dialogs.loop = { class = \"Dialog\",\n"
         "    onShow = function(self) scene:openDialog(scene:createDialog(\"loop\")) end }";
+    // A call made every frame, at script/title.lua:14.
+    auto everyFrame = [](const std::string& call) {
+        return "gameTree:addChild({ class = \"GameNode\", onTick = function() " + call +
+               " end })\nscenes.splash.handleCommand =";
+    };
+    const std::string tickingCalls[] = {everyFrame("Kesh.gotoScene(\"gmae\")"), everyFrame("Kesh.createScene(\"gmae\")"),
+                                        everyFrame("Kesh.loadfile(\"script/mor.lua\")"),
+                                        everyFrame("Kesh.messageBox(\"hello\")"), everyFrame("error({ code = 1 })")};
+    std::string shallowerChain = deepChain;
+    shallowerChain.replace(shallowerChain.find("5000"), 4, "600");
     const Case cases[] = {
         {"widgets", "script/buttons.lua", "ok.onClick =", "ok.onClik =",
          "script/buttons.lua:7: \"onClik\" is no callback of a \"Button\": it is kept as a field of the script's own "
@@ -549,8 +559,7 @@ TEST(GameFolderEndToEnd, SlipsOfTheFingersAreNamedOnce) {
         // A chain of blueprints deeper than the node tree may be.
         {"scenes", "script/title.lua", "scenes.splash.handleCommand =", deepChain.c_str(),
          "Dialog (script/title.lua:17, in the blueprint dialogs.deep): its components are left out, the node tree "
-         "would be deeper than 1000 levels.\n",
-         true, "(script/title.lua:17, in the blueprint dialogs.deep)"},
+         "would be deeper than 1000 levels.\n"},
         {"scenes", "script/title.lua", "onActivate = function(self) print(\"title shown\") end }",
          "onActivate = function(self) Kesh.gotoScene(Kesh.createScene(\"splash\")) end }",
          "script/title.lua:11: Kesh.gotoScene: the scene \"splash\" goes from its own \"onActivate\" to a new scene "
@@ -560,6 +569,34 @@ TEST(GameFolderEndToEnd, SlipsOfTheFingersAreNamedOnce) {
          loopingDialog.c_str(),
          "script/title.lua:13: the \"onShow\" of the dialog \"loop\" opens a new dialog of its own blueprint, which "
          "would open another without end; the new one is not shown.\n"},
+        // Calls made every frame from an "onTick", each named once.
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =", tickingCalls[0].c_str(),
+         "script/title.lua:14: Kesh.gotoScene(\"gmae\"): no scene of that name was created (Kesh.createScene(\"gmae\") "
+         "makes it from the blueprint scenes.gmae); the current scene is hidden and none follows.\n"},
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =", tickingCalls[1].c_str(),
+         "script/title.lua:14: Kesh.createScene(\"gmae\"): there is no blueprint scenes.gmae (a table with a "
+         "\"class\"); it answers nil.\n"},
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =", tickingCalls[2].c_str(),
+         "script/title.lua:14: Kesh.loadfile(\"script/mor.lua\"): cannot open the file; it answers nil.\n"},
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =", tickingCalls[3].c_str(),
+         "script/title.lua:14: [message box] Lua message: hello\n"},
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =", tickingCalls[4].c_str(),
+         "Lua error: script/title.lua:14: (error object is a table value)\n"},
+        // A file entry of the "Lua" entry without its "file".
+        {"scenes", "script/Application.lua", "{ file = \"script/game.lua\" }", "{ fil = \"script/game.lua\" }",
+         "script/Application.lua: the \"Lua\" entry's files[2] names no \"file\" and reads no \"fil\": a file entry "
+         "is a table of \"file\" (the script's name), \"optional\", \"reloadable\" and \"prio\"; it is passed over.\n"},
+        // A dialog's "onShow" that opens its own blueprint given as a table.
+        {"scenes", "script/title.lua", "onActivate = function(self) print(\"title shown\") end }",
+         "onActivate = function(self) self:openDialog(dialogs.loop) end }\n"
+         "dialogs.loop = { class = \"Dialog\", onShow = function(self) scene:openDialog(dialogs.loop) end }",
+         "script/title.lua:12: the \"onShow\" of a dialog opens a new dialog of its own blueprint, which would open "
+         "another without end; the new one is not shown.\n"},
+        // A chain of dialogs within the depth of setups, beyond the tree's
+        // (each dialog puts a layer of components between itself and them).
+        {"scenes", "script/title.lua", "scenes.splash.handleCommand =", shallowerChain.c_str(),
+         "Dialog (script/title.lua:17, in the blueprint dialogs.deep): it is left out, the node tree would be deeper "
+         "than 1000 levels.\n"},
     };
     // The cases run side by side.
     std::vector<std::future<KeshTest::RunResult>> runs;
@@ -661,8 +698,11 @@ TEST(GameFolderEndToEnd, AStrayArgumentAndAScreenshotNotWrittenFailTheRun) {
     KeshTest::RunResult r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "5", game},
                                                  dir.path(), {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err.rfind("kesh-game: '" + game + "' is no option (to run a game folder, start the game in it: cd "
-                          "FOLDER && kesh-game)\nusage: kesh-game ",
+    // The hint is a command to copy: the folder, and the program by its
+    // whole path.
+    const std::string program = fs::absolute(KeshTest::gameExecutable()).lexically_normal().string();
+    EXPECT_EQ(r.err.rfind("kesh-game: '" + game + "' is no option (to run a game folder, start the game in it: cd " +
+                              game + " && " + program + ")\nusage: kesh-game ",
                           0),
               0u)
         << r.err;

@@ -2,10 +2,12 @@
 // numbers, given, fixed by the virtual clock, or the clock's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/test_support.h"
 
 namespace Kesh::Platform {
 namespace {
@@ -49,6 +51,16 @@ TEST(CommandLineSeed, AnArgumentThatIsNoOptionIsAnError) {
     EXPECT_EQ(options.errors[0], "'/home/me/mygame' is no option (to run a game folder, start the game in it: cd FOLDER "
                                  "&& kesh-game)");
     EXPECT_TRUE(parsed({"--screenshot", "shot.png", "--frames", "3"}).errors.empty()) << "an option's value is no stray";
+    // A folder that exists and a program started by a path: the hint is a
+    // command to copy, the program's path made whole, quoted where a shell
+    // would split it.
+    KeshTest::TempDir dir;
+    const std::string folder = dir.path() + "/my game";
+    std::filesystem::create_directories(folder);
+    const char* argv[] = {"/opt/kesh/bin/../bin/kesh-game", folder.c_str()};
+    EXPECT_EQ(parseCommandLine(2, argv).errors.at(0),
+              "'" + folder + "' is no option (to run a game folder, start the game in it: cd '" + folder +
+                  "' && /opt/kesh/bin/kesh-game)");
 }
 
 }  // namespace

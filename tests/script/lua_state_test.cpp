@@ -101,7 +101,7 @@ TEST_F(LuaStateTest, AFailingFileWritesOneLineWithItsLineAndReason) {
     const Case cases[] = {
         {"x = 1\nreturn (", "bad.lua:2: unexpected symbol near '<eof>'"},
         {"x = 1\nlocal t\nreturn t.field", "bad.lua:3: attempt to index local 't' (a nil value)"},
-        {"error({})", "bad.lua: (error object is a table value)"},
+        {"error({})", "bad.lua:1: (error object is a table value)"},
         {"error('without a place', 0)", "bad.lua: without a place"},
         {"error('two\\nlines')", "bad.lua:1: two lines"},
         {"dofile('lib.lua')\nhelper()", "bad.lua: lib.lua:2: helper failed"},
@@ -113,11 +113,13 @@ TEST_F(LuaStateTest, AFailingFileWritesOneLineWithItsLineAndReason) {
         EXPECT_TRUE(state.runFile("bad.lua", false, -1.0f).isNil());
         EXPECT_EQ(Platform::debugOutputRecord(), std::vector<std::string>{"Lua error: " + std::string(c.line) + "\n"});
     }
-    // The same through the engine's "loadfile", from a file that runs on.
+    // The same through the engine's "loadfile", from a file that runs on;
+    // the failure met again (a loadfile called every frame) is not said again.
+    file("bad.lua", "error('through loadfile')");
     file("outer.lua", "Kesh.loadfile('bad.lua') return 'ran on'");
     Platform::clearDebugOutputRecord();
-    EXPECT_EQ(state.runFile("outer.lua", true, -1.0f).toString(), "ran on");
-    EXPECT_EQ(Platform::debugOutputRecord().size(), 1u);
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(state.runFile("outer.lua", true, -1.0f).toString(), "ran on");
+    EXPECT_EQ(Platform::debugOutputRecord(), std::vector<std::string>{"Lua error: bad.lua:1: through loadfile\n"});
     // A missing file is reported only when it must exist.
     Platform::clearDebugOutputRecord();
     state.runFile("absent.lua", false, -1.0f);

@@ -21,3 +21,8 @@ square.onTick = function(self, dt)
     elapsed = elapsed + dt
     if elapsed >= 1000 then self.color = { r = 1, g = 1, b = 1 } end
 end
+
+-- A sound played over and over until Kesh.stopLoop stops it: the click
+-- while the ball moves, stopped by a step of its own after the moves.
+Kesh.loopSound("click:game")
+ball:addSequentialAnimation(0, { call = function() Kesh.stopLoop("click:game") end })
