@@ -17,6 +17,8 @@ const char* const kBlendModeNames[8] = {"blend", "additive", "additive_ignorealp
                                         "copy",  "copy_color", "buffer", nullptr};
 const char* const kDrawStyleNames[5] = {"image", "color", "lines", "nothing", nullptr};
 const char* const kFlipNames[5] = {"none", "horizontal", "vertical", "both", nullptr};
+// The named parts of a colour table, as Color::fromLua reads them.
+const char* const kColorPartNames[] = {"alpha", "a", "red", "r", "green", "g", "blue", "b"};
 
 int textureWrapFromName(const utf8string& name) { return name == "clamp_to_edge" ? 3 : 1; }
 const char* textureWrapName(int mode) { return mode == 3 ? "clamp_to_edge" : "repeat"; }
@@ -336,6 +338,12 @@ void GraphicsSettings::registerLuaProperties(const LuaVar& cls) {
                                  "the colour stays as it was");
             return;
         }
+        // A part given as no number keeps its value.
+        if (v.isTable())
+            for (const char* name : kColorPartNames)
+                if (const LuaVar part = v.get(name); !part.isNil() && !part.isNumber())
+                    reportWrongValue(part, std::string("a number from 0 to 1 as its \"") + name + "\"",
+                                     "that part of the colour stays as it was");
         Color c = s->color;
         c.fromLua(v);
         s->setColorRGB(c);
@@ -356,9 +364,14 @@ void GraphicsSettings::registerLuaProperties(const LuaVar& cls) {
     });
     get("imageFrame", [](GS* s) { return s->imageFrame.get(); });
     auto setBlend = [](GS* s, LuaVar v) {
-        if (!v.isString()) return;
-        const int i = indexOfName(kBlendModeNames, v.toString());
-        if (i >= 0) s->setBlendMode(i);
+        const int i = v.isString() ? indexOfName(kBlendModeNames, v.toString()) : -1;
+        if (i >= 0)
+            s->setBlendMode(i);
+        else if (!v.isNil())
+            reportWrongValue(v,
+                             "\"blend\", \"additive\", \"additive_ignorealpha\", \"multiply\", \"copy\", "
+                             "\"copy_color\" or \"buffer\"",
+                             "the blending stays as it was");
     };
     auto getBlend = [](GS* s) {
         return utf8string(s->blendMode >= 0 && s->blendMode <= 6 ? kBlendModeNames[s->blendMode] : "");

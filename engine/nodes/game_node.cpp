@@ -738,6 +738,7 @@ GameNode* childByArgument(GameNode* self, const LuaVar& argument) {
 void GameNode::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "GameNode", "LuaObject");
     addRaisedCallbacks("GameNode", {"onTick"});
+    addSetupOnlyKeys("GameNode", {"children"});
     LuaClassBinder<GameNode> binder(state, cls);
     LuaVar ignore = state->getEngineTable().get("errorFunction");
     binder.property("x", &GameNode::getX, &GameNode::setX)

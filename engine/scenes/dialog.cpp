@@ -418,6 +418,9 @@ void Dialog::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Dialog", "Sprite");
     addRaisedCallbacks("Dialog", {"onShow", "onClose", "onHide", "onMouseMoved", "onMouseLeftDown", "onMouseLeftUp",
                                   "onMouseRightDown", "onMouseRightUp"});
+    // A dialog with a background reads "autoSize" again as it shows.
+    addSetupOnlyKeys("Dialog", {"painter", "coverColor", "background", "roundAllPositions", "components", "modal"},
+                     {"autoSize"});
     iInputListener::registerLua<Dialog>(state, cls);
     LuaClassBinder<Dialog>(state, cls)
         .property("autoEnlarge", "isAutoEnlarge", [](Dialog* self) { return self->isAutoEnlarge(); },

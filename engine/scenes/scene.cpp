@@ -232,6 +232,7 @@ std::string scriptPositionNow() {
 void Scene::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Dialog>(state, "Scene", "Dialog");
     addRaisedCallbacks("Scene", {"onActivate", "onDeactivate"});
+    addSetupOnlyKeys("Scene", {});
     LuaClassBinder<Scene>(state, cls)
         .method("createDialog",
                 [](Scene* self, LuaVar value) {

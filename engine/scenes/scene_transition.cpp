@@ -1,6 +1,7 @@
 #include "scenes/scene_transition.h"
 
 #include "script/lua_binding.h"
+#include "script/lua_class.h"
 #include "scenes/scene_manager.h"
 
 namespace Kesh {
@@ -35,6 +36,7 @@ void SceneTransition::onShow() {
 
 void SceneTransition::registerLuaClass(LuaState* state) {
     registerDerivedLuaClass<Scene>(state, "SceneTransition", "Scene");
+    addSetupOnlyKeys("SceneTransition", {"wait", "unload"});
 }
 
 }  // namespace Kesh

@@ -110,8 +110,12 @@ Found findInChain(lua_State* L, int slot, int keyIndex, bool fields) {
     return Found::Nothing;
 }
 
+void readSetupOnlyValues(lua_State* L, int t, int firstKey, int firstResult, int count);
+
 // "__index"(object, key): the field of the nearest class that has one,
-// else the result of the nearest getter of that name, else nil.
+// else the result of the nearest getter of that name, else the value its
+// setup table gave a key that its class reads from the table alone, else
+// nil.
 int classIndex(lua_State* L) {
     lua_settop(L, 2);
     lua_pushvalue(L, kClassUpvalue);  // 3: the class walked
@@ -123,7 +127,9 @@ int classIndex(lua_State* L) {
         return 1;
     case Found::Nothing: break;
     }
-    return 0;
+    lua_pushnil(L);
+    readSetupOnlyValues(L, 1, 2, 4, 1);
+    return 1;
 }
 
 // The setter that classNewIndex calls and the property's name, for the
@@ -135,15 +141,72 @@ const char* settingName = nullptr;
 // Whether new fields are looked at for slips (see NewFieldCheckPause).
 bool newFieldsChecked = true;
 
-// The callbacks each class raises, and the keys its setup alone reads, by
-// class name.
+// The callbacks each class raises, by class name.
 std::map<std::string, std::set<std::string>>& callbacksByClass() {
     static std::map<std::string, std::set<std::string>> byClass;
     return byClass;
 }
-std::map<std::string, std::set<std::string>>& setupOnlyByClass() {
-    static std::map<std::string, std::set<std::string>> byClass;
+// The keys of each class that declared its setup's keys: true for one its
+// setup alone reads, false for one of its bases' that it reads on the live
+// object too.
+std::map<std::string, std::map<std::string, bool>>& setupOnlyByClass() {
+    static std::map<std::string, std::map<std::string, bool>> byClass;
     return byClass;
+}
+
+// The values that copying a setup table gave the keys its object's class
+// reads only from the table: kept beside the object (the registry's table
+// at the address of this variable, by object, weakly) rather than in it,
+// so that assigning one on the live object still comes to "__newindex";
+// reading one finds it all the same. Set once one is kept.
+bool setupOnlyValuesKept = false;
+char setupOnlyValuesKey;
+
+// Pushes the table of values kept for the object at index (absolute), or
+// nothing (false) when it has none.
+bool pushSetupOnlyValues(lua_State* L, int object) {
+    if (!setupOnlyValuesKept) return false;
+    lua_pushlightuserdata(L, &setupOnlyValuesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_pushvalue(L, object);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+    if (lua_istable(L, -1)) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+// Keeps the value at 3 under the key at 2 for the object at 1.
+void keepSetupOnlyValue(lua_State* L) {
+    if (!pushSetupOnlyValues(L, 1)) {
+        LuaSafe::pushWeakKeyedTable(L, &setupOnlyValuesKey);
+        setupOnlyValuesKept = true;
+        lua_newtable(L);
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+        lua_remove(L, -2);
+    }
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+// Each nil result of the keys in the slots from firstKey up takes the value
+// kept for the object at t under its key, when there is one.
+void readSetupOnlyValues(lua_State* L, int t, int firstKey, int firstResult, int count) {
+    if (!setupOnlyValuesKept || !lua_istable(L, t) || !pushSetupOnlyValues(L, t)) return;
+    for (int i = 0; i < count; ++i) {
+        if (!lua_isnil(L, firstResult + i) || lua_type(L, firstKey + i) != LUA_TSTRING) continue;
+        rawGetAt(L, lua_gettop(L), firstKey + i);
+        lua_replace(L, firstResult + i);
+    }
+    lua_pop(L, 1);
 }
 
 // Calls visit with the name of the class in the stack slot and of each of
@@ -205,15 +268,21 @@ std::string callbackSlippedFrom(lua_State* L, const std::string& key) {
     return meant;
 }
 
-// Whether the object's own class (not a class derived in a script, whose
-// methods may read the key) reads key from setup tables alone.
+// Whether the object's own class reads key from setup tables alone: the
+// nearest word on it of the classes up its chain that declared their keys.
+// A class that declared none (one derived in a script, whose methods may
+// read the key, or one of the game's) ends the walk, and says no.
 bool isSetupOnlyKey(lua_State* L, const std::string& key) {
-    lua_pushliteral(L, "__name");
-    lua_rawget(L, kClassUpvalue);
-    const std::string className = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
-    lua_pop(L, 1);
-    auto it = setupOnlyByClass().find(className);
-    return it != setupOnlyByClass().end() && it->second.count(key);
+    bool setupOnly = false;
+    forEachClassName(L, kClassUpvalue, [&](const std::string& name) {
+        auto it = setupOnlyByClass().find(name);
+        if (it == setupOnlyByClass().end()) return true;
+        auto word = it->second.find(key);
+        if (word == it->second.end()) return false;
+        setupOnly = word->second;
+        return true;
+    });
+    return setupOnly;
 }
 
 // A field new to an object, about to be stored raw (key at 2, value at 3):
@@ -259,9 +328,14 @@ void checkNewField(lua_State* L) {
     if (setupOnly)
         text += "is read only from the setup table of a \"" + className +
                 "\": stored on the live object it is kept as a field of the script's own and does nothing.\n";
+    else if (function)
+        // The script may call a function of its own itself: only the
+        // engine never does.
+        text += what + " of a \"" + className + "\": it is kept as a field of the script's own, which the engine " +
+                "never calls; if you meant the callback \"" + meant + "\", name it so.\n";
     else
-        text += what + " of a \"" + className + "\": it is kept as a field of the script's own" +
-                (function ? " and never called" : "") + "; did you mean \"" + meant + "\"?\n";
+        text += what + " of a \"" + className + "\": it is kept as a field of the script's own; did you mean \"" +
+                meant + "\"?\n";
     outputDebugText(utf8string(text));
 }
 
@@ -284,6 +358,13 @@ int classNewIndex(lua_State* L) {
     }
     if (!lua_istable(L, 1)) return notATable(L, 1, "rawset");
     lua_settop(L, 3);
+    // Copying a setup table (the check paused) keeps a key that the class
+    // reads from the table alone beside the object.
+    if (!newFieldsChecked && lua_type(L, 2) == LUA_TSTRING && !lua_isnil(L, 3) &&
+        isSetupOnlyKey(L, lua_tostring(L, 2))) {
+        keepSetupOnlyValue(L);
+        return 0;
+    }
     checkNewField(L);
     lua_rawset(L, 1);  // raises Lua's own error for a nil or NaN key
     return 0;
@@ -420,9 +501,8 @@ int setupMetatable(lua_State* L) {
     return 1;
 }
 
-}  // namespace
-
-ClassRead readClassFields(lua_State* L, int t, int firstKey, int firstResult, int count) {
+// readClassFields without the values kept beside the object.
+ClassRead readClassChainFields(lua_State* L, int t, int firstKey, int firstResult, int count) {
     const int top = lua_gettop(L);
     if (!lua_checkstack(L, 8)) return ClassRead::Other;
     if (!lua_getmetatable(L, t)) return ClassRead::NoIndex;
@@ -478,6 +558,14 @@ ClassRead readClassFields(lua_State* L, int t, int firstKey, int firstResult, in
     const bool done = pending == 0 || !lua_toboolean(L, slot);
     lua_settop(L, top);
     return done ? ClassRead::Read : ClassRead::Other;
+}
+
+}  // namespace
+
+ClassRead readClassFields(lua_State* L, int t, int firstKey, int firstResult, int count) {
+    const ClassRead read = readClassChainFields(L, t, firstKey, firstResult, count);
+    if (read == ClassRead::Read) readSetupOnlyValues(L, t, firstKey, firstResult, count);
+    return read;
 }
 
 ClassChainAbsences::Entry& ClassChainAbsences::entry(lua_State* L, const void* cls) {
@@ -571,14 +659,16 @@ ClassRead ClassChainAbsences::read(lua_State* L, int t, int firstKey, int firstR
     Entry& e = entry(L, lua_topointer(L, top + 1));
     if ((pending & ~(e.known & e.absent)) == 0 && readFromRoot(L, top + 1, top + 4, firstKey, firstResult, count, pending)) {
         lua_settop(L, top);
+        readSetupOnlyValues(L, t, firstKey, firstResult, count);
         return ClassRead::Read;
     }
     lua_settop(L, top);
-    const ClassRead read = readClassFields(L, t, firstKey, firstResult, count);
+    const ClassRead read = readClassChainFields(L, t, firstKey, firstResult, count);
     if (read == ClassRead::Read) {
         e.known |= pending;
         for (int i = 0; i < count; ++i)
             if ((pending & (1u << i)) && lua_isnil(L, firstResult + i)) e.absent |= 1u << i;
+        readSetupOnlyValues(L, t, firstKey, firstResult, count);
     }
     return read;
 }
@@ -632,9 +722,11 @@ std::set<std::string> raisedCallbacks(lua_State* L, int classIndex) {
     return all;
 }
 
-void addSetupOnlyKeys(const char* className, std::initializer_list<const char*> keys) {
-    std::set<std::string>& kept = setupOnlyByClass()[className];
-    for (const char* key : keys) kept.insert(key);
+void addSetupOnlyKeys(const char* className, std::initializer_list<const char*> keys,
+                      std::initializer_list<const char*> readLive) {
+    std::map<std::string, bool>& words = setupOnlyByClass()[className];
+    for (const char* key : keys) words[key] = true;
+    for (const char* key : readLive) words[key] = false;
 }
 
 NewFieldCheckPause::NewFieldCheckPause() : was_(newFieldsChecked) { newFieldsChecked = false; }

@@ -41,7 +41,8 @@ const char* propertyBeingSet(lua_State* L, int index);
 // its name; otherwise a name one slip from a property of the object's class
 // (ball.vsible = false) is named on stderr, once for each class and name.
 // Copying a setup table pauses it: its keys are named by the setup's own
-// check.
+// check, and those that the class reads from the table alone are kept
+// beside the object (see addSetupOnlyKeys).
 class NewFieldCheckPause {
 public:
     NewFieldCheckPause();
@@ -62,11 +63,16 @@ void addRaisedCallbacks(const char* className, std::initializer_list<const char*
 std::set<std::string> raisedCallbacks(lua_State* L, int classIndex);
 
 // The keys that the setup of an object of the class reads from its setup
-// table and that no property of it takes ("textScale" of a "Label"): a
-// value stored under one of them on a live object of that very class (not
-// of a class derived in a script, whose methods may read it) is kept as a
-// field and does nothing, and is named so.
-void addSetupOnlyKeys(const char* className, std::initializer_list<const char*> keys);
+// table and that no property of it takes ("textScale" of a "Label"), and
+// (readLive) those of its bases' that it reads on the live object as well.
+// A class that declares them takes the words of its bases that declared
+// theirs, nearest first. Copying a setup table keeps the values of these
+// keys beside the object, where reading the object finds them; a value
+// assigned under one of them on the live object (of a class that declared
+// them, not of one derived in a script, whose methods may read it) is
+// kept as a field and does nothing, and is named so.
+void addSetupOnlyKeys(const char* className, std::initializer_list<const char*> keys,
+                      std::initializer_list<const char*> readLive = {});
 
 // Whether the value at index is the engine's own getClass, which only reads.
 bool isNativeGetClass(lua_State* L, int index);

@@ -71,7 +71,8 @@ LuaTableRef LuaObject::operator[](const char* key) const { return LuaTableRef(lu
 void LuaObject::setup(const LuaVar& setupTable) {
     if (!luaTable.isTrue()) return;
     {
-        // The setup's keys are named by the setup's own check.
+        // The setup's keys are named by the setup's own check; those that the
+        // class reads from the table alone are kept beside the object.
         NewFieldCheckPause pause;
         (*this)["copySetupTable"].callMethod(setupTable);
     }

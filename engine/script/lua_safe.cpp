@@ -193,6 +193,21 @@ void pushSharedMetatable(lua_State* L, const void* key, const char* event, int (
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
+void pushWeakKeyedTable(lua_State* L, const void* key) {
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
 bool isCallable(lua_State* L, int index) {
     int i = absIndex(L, index);
     int top = lua_gettop(L);

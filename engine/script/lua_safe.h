@@ -39,6 +39,9 @@ void pushErrorHandler(lua_State* L);
 // call with the one metamethod event = method: one table serves every
 // value that needs it.
 void pushSharedMetatable(lua_State* L, const void* key, const char* event, int (*method)(lua_State*));
+// Pushes the table kept in the registry under key, made with weak keys at
+// the first call: values kept for objects, which go with them.
+void pushWeakKeyedTable(lua_State* L, const void* key);
 // Truncates toward zero, clamped to the int range (NaN gives 0).
 int64_t truncateToInt(double value);
 

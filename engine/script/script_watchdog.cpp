@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 
+#include "script/lua_safe.h"
 #include "script/lua_state.h"
 
 namespace Kesh {
@@ -43,19 +44,7 @@ bool wasStopped(lua_State* L, int function) {
 
 void markStopped(lua_State* L, int function) {
     if (!lua_checkstack(L, 4)) return;
-    lua_pushlightuserdata(L, &stoppedKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_createtable(L, 0, 1);
-        lua_pushliteral(L, "k");
-        lua_setfield(L, -2, "__mode");
-        lua_setmetatable(L, -2);
-        lua_pushlightuserdata(L, &stoppedKey);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
+    LuaSafe::pushWeakKeyedTable(L, &stoppedKey);
     lua_pushvalue(L, function);
     lua_pushboolean(L, 1);
     lua_rawset(L, -3);

@@ -3,6 +3,7 @@
 #include "graphics/bitmap_font.h"
 #include "graphics/image.h"
 #include "script/lua_binding.h"
+#include "script/lua_class.h"
 #include "script/lua_state.h"
 
 namespace Kesh {
@@ -120,6 +121,7 @@ void LabelLetters::buildLetters(LetterLists& letters) {
 
 void LabelLetters::registerLuaClass(LuaState* state) {
     registerDerivedLuaClass<Label>(state, "LabelLetters", "Label");
+    addSetupOnlyKeys("LabelLetters", {});
 }
 
 }  // namespace Kesh

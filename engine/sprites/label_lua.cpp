@@ -180,7 +180,8 @@ std::shared_ptr<Modifier> Label::animate(AnimTree* tree, const LuaVar& a, int du
 
 void Label::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Label", "Sprite");
-    addSetupOnlyKeys("Label", {"textScale", "lineHeight", "maxHeight", "charSpacing", "padStyle", "align", "alignH"});
+    addSetupOnlyKeys("Label",
+                     {"textScale", "lineHeight", "maxHeight", "charSpacing", "padStyle", "align", "alignH", "section"});
     LuaClassBinder<Label>(state, cls)
         .property(
             "text", [](Label* self) { return self->getText(); },

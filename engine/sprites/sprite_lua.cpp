@@ -55,6 +55,11 @@ void Sprite::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<GameNode>(state, "Sprite", "GameNode");
     // A command sent to a sprite that routes its nodes' clicks (a dialog's).
     addRaisedCallbacks("Sprite", {"handleCommand"});
+    // The keys of Sprite::setup and of its drawing's setup.
+    addSetupOnlyKeys("Sprite", {"autoSize", "imageFile", "fileFrames", "currentFrame", "shape", "frameTime", "color32",
+                                "linkPivot", "tileRect", "flip", "ignoreParentsColor", "ignoreParentsAlpha",
+                                "ignoreParentsTransform", "colorChildren", "alphaChildren", "transformChildren",
+                                "useAlpha"});
     registerLuaProperties(cls);
     LuaClassBinder<Sprite> binder(state, cls);
     auto get = [&](const char* name, auto fn) { binder.getter(name, fn); };
@@ -71,9 +76,11 @@ void Sprite::registerLuaClass(LuaState* state) {
         if (v.isNumber()) {
             const float n = float(v.toNumber());
             s->setSize(n, n);
-        } else {
+        } else if (v.isTable() || v.isNil()) {
             const PointF p = pointFromLua(v);
             s->setSize(p.x, p.y);
+        } else {
+            reportWrongValue(v, "a number or a table {width, height}", "the size stays as it was");
         }
     });
     get("size", [state](Sprite* s) { return pointTable(state, s->getSize()); });

@@ -12,6 +12,10 @@ namespace Kesh {
 void Button::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Button", "Sprite");
     addRaisedCallbacks("Button", {"onClick", "onMouseOver", "onMouseLeave"});
+    // Those of its hit mask and its input listener's "modal" besides;
+    // "sounds" is left out, a name scripts give fields of their own.
+    addSetupOnlyKeys("Button", {"flash", "clickSound", "overSound", "disabledSound", "soundSection", "fireKey",
+                                "handCursor", "textScale", "hitMask", "hitMaskFrame", "section", "modal"});
     iInputListener::registerLua<Button>(state, cls);
     iHitMask::bindLuaApi<Button>(state, cls);
     LuaClassBinder<Button> binder(state, cls);

@@ -12,6 +12,11 @@ namespace Kesh {
 void InputLabel::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "InputLabel", "Sprite");
     addRaisedCallbacks("InputLabel", {"textChanged", "onReturn", "onEscape", "onTab", "onRefused"});
+    addSetupOnlyKeys("InputLabel", {"label", "caption", "cursorImage", "section", "text", "maxLength", "filter",
+                                    "focused", "password", "passwordMask", "maxWidth", "leftOffset", "rightOffset",
+                                    "topOffset", "bottomOffset", "cursorX", "cursorY", "selectionColor",
+                                    "selectionAlpha", "borderColor", "borderAlpha", "durationOn", "durationOff",
+                                    "keyboard", "modal"});
     iInputListener::registerLua<InputLabel>(state, cls);
 }
 

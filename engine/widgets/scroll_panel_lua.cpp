@@ -13,6 +13,7 @@ namespace Kesh {
 void ScrollPanel::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "ScrollPanel", "Sprite");
     addRaisedCallbacks("ScrollPanel", {"valueChanged"});
+    addSetupOnlyKeys("ScrollPanel", {"components", "modal"});
     iInputListener::registerLua<ScrollPanel>(state, cls);
     LuaClassBinder<ScrollPanel> binder(state, cls);
 

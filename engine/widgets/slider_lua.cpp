@@ -30,6 +30,7 @@ LuaVar tableOf(const GameNode* node) { return node ? node->getLuaTable() : LuaVa
 void Slider::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Slider", "Sprite");
     addRaisedCallbacks("Slider", {"valueChanged"});
+    addSetupOnlyKeys("Slider", {"minX", "minY", "maxX", "maxY", "modal"});
     iInputListener::registerLua<Slider>(state, cls);
     LuaClassBinder<Slider> binder(state, cls);
     binder

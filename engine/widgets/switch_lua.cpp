@@ -12,6 +12,7 @@ namespace Kesh {
 void Switch::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Button>(state, "Switch", "Button");
     addRaisedCallbacks("Switch", {"checkedChanged"});
+    addSetupOnlyKeys("Switch", {"onSound", "offSound"});
     LuaClassBinder<Switch> binder(state, cls);
     binder
         .property(

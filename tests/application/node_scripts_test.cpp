@@ -142,7 +142,7 @@ TEST_F(NodeScripts, ALiveNodesMisspeltCallbackAndSetupOnlyKeyAreNamed) {
     const std::vector<std::string>& said = Platform::debugOutputRecord();
     ASSERT_EQ(said.size(), 3u);
     EXPECT_NE(said[0].find(":1: \"handleComand\" is no callback of a \"Sprite\": it is kept as a field of the "
-                           "script's own and never called; did you mean \"handleCommand\"?\n"),
+                           "script's own, which the engine never calls; if you meant the callback \"handleCommand\", name it so.\n"),
               std::string::npos)
         << said[0];
     EXPECT_NE(said[1].find(":3: \"textScale\" is read only from the setup table of a \"Label\": stored "
@@ -150,6 +150,32 @@ TEST_F(NodeScripts, ALiveNodesMisspeltCallbackAndSetupOnlyKeyAreNamed) {
               std::string::npos)
         << said[1];
     EXPECT_NE(said[2].find(":4: \"onTik\" is no callback of a \"GameNode\""), std::string::npos) << said[2];
+}
+
+// A key that a class (or a base of it) reads from its setup table alone
+// reads back as the setup gave it, and assigned on the live node it is
+// named all the same, once; a class derived in a script, whose methods may
+// read it, keeps it as a field in silence.
+TEST_F(NodeScripts, ASetupOnlyKeyReadsBackAndIsNamedWhereTheSetupGaveItToo) {
+    Platform::clearDebugOutputRecord();
+    EXPECT_EQ(runLua("l = gameTree:newChild({ class = 'Label', textScale = 28, flip = 'both' })\n"
+                     "return l.textScale .. ',' .. l.flip .. ',' .. tostring(rawget(l, 'textScale'))"),
+              "28,both,nil");
+    EXPECT_TRUE(Platform::debugOutputRecord().empty());
+    runLua("l.textScale = 60\nl.flip = 'none'\nl.textScale = 50");
+    const std::vector<std::string>& said = Platform::debugOutputRecord();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find(":1: \"textScale\" is read only from the setup table of a \"Label\""), std::string::npos)
+        << said[0];
+    EXPECT_NE(said[1].find(":2: \"flip\" is read only from the setup table of a \"Label\""), std::string::npos)
+        << said[1];
+    EXPECT_EQ(runLua("return l.textScale .. ',' .. l.flip"), "50,none") << "kept as fields, as before";
+    Platform::clearDebugOutputRecord();
+    EXPECT_EQ(runLua("defineClass('BigLabel', 'Label')\n"
+                     "m = gameTree:newChild({ class = 'BigLabel', textScale = 28 })\n"
+                     "local before = m.textScale\nm.textScale = 60\nreturn before .. ',' .. m.textScale"),
+              "28,60");
+    for (const std::string& line : Platform::debugOutputRecord()) ADD_FAILURE() << line;
 }
 
 // Names a script plausibly gives fields of its own, in a setup table and on

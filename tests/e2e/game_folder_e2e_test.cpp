@@ -514,20 +514,20 @@ TEST(GameFolderEndToEnd, SlipsOfTheFingersAreNamedOnce) {
     shallowerChain.replace(shallowerChain.find("5000"), 4, "600");
     const Case cases[] = {
         {"widgets", "script/buttons.lua", "ok.onClick =", "ok.onClik =",
-         "script/buttons.lua:7: \"onClik\" is no callback of a \"Button\": it is kept as a field of the script's own "
-         "and never called; did you mean \"onClick\"?\n"},
+         "script/buttons.lua:7: \"onClik\" is no callback of a \"Button\": it is kept as a field of the script's own, which the engine never calls; "
+         "if you meant the callback \"onClick\", name it so.\n"},
         {"widgets", "script/switches.lua", "option.checkedChanged =", "option.checkedChangd =",
          "script/switches.lua:6: \"checkedChangd\" is no callback of a \"Switch\": it is kept as a field of the "
-         "script's own and never called; did you mean \"checkedChanged\"?\n"},
+         "script's own, which the engine never calls; if you meant the callback \"checkedChanged\", name it so.\n"},
         {"widgets", "script/sliders.lua", "volume.valueChanged =", "volume.valueChangd =",
          "script/sliders.lua:5: \"valueChangd\" is no callback of a \"Slider\": it is kept as a field of the "
-         "script's own and never called; did you mean \"valueChanged\"?\n"},
+         "script's own, which the engine never calls; if you meant the callback \"valueChanged\", name it so.\n"},
         {"widgets", "script/fields.lua", "field.onReturn =", "field.onRetrun =",
          "script/fields.lua:8: \"onRetrun\" is no callback of a \"InputLabel\": it is kept as a field of the "
-         "script's own and never called; did you mean \"onReturn\"?\n"},
+         "script's own, which the engine never calls; if you meant the callback \"onReturn\", name it so.\n"},
         {"widgets", "script/dialogs.lua", "dialog.handleCommand =", "dialog.handleComand =",
          "script/dialogs.lua:21: \"handleComand\" is no callback of a \"Dialog\": it is kept as a field of the "
-         "script's own and never called; did you mean \"handleCommand\"?\n"},
+         "script's own, which the engine never calls; if you meant the callback \"handleCommand\", name it so.\n"},
         {"widgets", "script/buttons.lua", "flash = true,", "flash = true, onMouseOvr = function() end,",
          "Button \"ok\" (script/buttons.lua:3): the setup key \"onMouseOvr\" is not read by its class; did you mean "
          "\"onMouseOver\"?\n"},
@@ -597,6 +597,47 @@ TEST(GameFolderEndToEnd, SlipsOfTheFingersAreNamedOnce) {
         {"scenes", "script/title.lua", "scenes.splash.handleCommand =", shallowerChain.c_str(),
          "Dialog (script/title.lua:17, in the blueprint dialogs.deep): it is left out, the node tree would be deeper "
          "than 1000 levels.\n"},
+        // A key that a widget's setup table alone gives, assigned on the
+        // live widget (where the setup table gave it too).
+        {"widgets", "script/buttons.lua", "ok.onClick =", "ok.fireKey = { \"#20\" }\nok.onClick =",
+         "script/buttons.lua:7: \"fireKey\" is read only from the setup table of a \"Button\": stored on the live "
+         "object it is kept as a field of the script's own and does nothing.\n"},
+        {"widgets", "script/dialogs.lua", "dialog.handleCommand =", "dialog.coverColor = 0\ndialog.handleCommand =",
+         "script/dialogs.lua:15: \"coverColor\" is read only from the setup table of a \"Dialog\": stored on the "
+         "live object it is kept as a field of the script's own and does nothing.\n"},
+        {"widgets", "script/fields.lua", "field.onReturn =", "field.maxLength = 4\nfield.onReturn =",
+         "script/fields.lua:8: \"maxLength\" is read only from the setup table of a \"InputLabel\": stored on the "
+         "live object it is kept as a field of the script's own and does nothing.\n"},
+        {"widgets", "script/sliders.lua", "volume.valueChanged =", "volume.minX = 40\nvolume.valueChanged =",
+         "script/sliders.lua:5: \"minX\" is read only from the setup table of a \"Slider\": stored on the live "
+         "object it is kept as a field of the script's own and does nothing.\n"},
+        {"widgets", "script/text.lua", "anchor = \"top\" })",
+         "anchor = \"top\" })\ngameTree:getChild(\"title\").textScale = 60",
+         "script/text.lua:7: \"textScale\" is read only from the setup table of a \"Label\": stored on the live "
+         "object it is kept as a field of the script's own and does nothing.\n"},
+        // A class derived in a script may read the key in its own methods.
+        {"widgets", "script/buttons.lua", "ok.onClick =",
+         "defineClass(\"OkButton\", \"Button\")\n"
+         "gameTree:addChild({ class = \"OkButton\", fireKey = { \"y\" } }).fireKey = { \"x\" }\nok.onClick =",
+         ""},
+        // Values the binder can tell are wrong, in a setup table and on a
+        // live node every frame.
+        {"widgets", "script/fields.lua", "size = { 300, 48 }", "size = \"huge\"",
+         "InputLabel \"name\" (script/fields.lua:4): the property \"size\" was given the string \"huge\" where it "
+         "takes a number or a table {width, height}; the size stays as it was.\n"},
+        {"widgets", "script/fields.lua", "r = 0.15, g", "r = \"x\", g",
+         "InputLabel \"name\" (script/fields.lua:4): the property \"color\" was given the string \"x\" where it "
+         "takes a number from 0 to 1 as its \"r\"; that part of the colour stays as it was.\n"},
+        {"widgets", "script/text.lua", "anchor = \"top\" })",
+         "anchor = \"top\" })\ngameTree:getChild(\"title\").onTick = function(self) self.blend = \"add\" end",
+         "script/text.lua:7: the property \"blend\" was given the string \"add\" where it takes \"blend\", "
+         "\"additive\", \"additive_ignorealpha\", \"multiply\", \"copy\", \"copy_color\" or \"buffer\"; the "
+         "blending stays as it was.\n"},
+        // A function one slip from a callback: the script may call it itself.
+        {"widgets", "script/dialogs.lua", "dialog.handleCommand =",
+         "dialog.onShot = function(self) end\ndialog:onShot()\ndialog.handleCommand =",
+         "script/dialogs.lua:15: \"onShot\" is no callback of a \"Dialog\": it is kept as a field of the script's "
+         "own, which the engine never calls; if you meant the callback \"onShow\", name it so.\n"},
     };
     // The cases run side by side.
     std::vector<std::future<KeshTest::RunResult>> runs;

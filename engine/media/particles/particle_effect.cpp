@@ -263,6 +263,8 @@ void ParticleEffect::setup(const LuaVar& setupTable) {
 void ParticleEffect::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "ParticleEffect", "Sprite");
     addRaisedCallbacks("ParticleEffect", {"onFinished"});
+    addSetupOnlyKeys("ParticleEffect",
+                     {"library", "particle", "section", "emitter", "default", "neverIdle", "initialTime", "play", "start"});
     LuaClassBinder<ParticleEffect>(state, cls)
         .property("emitterEnabled", &ParticleEffect::getEmitterEnabled, &ParticleEffect::setEmitterEnabled)
         .property("removeWhenFinished", &ParticleEffect::getRemoveWhenFinished,

@@ -5,6 +5,7 @@
 #include "script/application.h"
 #include "window/game_window.h"
 #include "script/lua_binding.h"
+#include "script/lua_class.h"
 #include "audio/sound_kit.h"
 #include "resources/resource_manager.h"
 
@@ -112,6 +113,7 @@ void SoundNode::setup(const LuaVar& table) {
 
 void SoundNode::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<GameNode>(state, "SoundNode", "GameNode");
+    addSetupOnlyKeys("SoundNode", {"sound", "section", "panMinValue", "panMaxValue", "panMinX", "panMaxX"});
     LuaClassBinder<SoundNode>(state, cls)
         .property("looped", "isLooped", &SoundNode::isLooped, "setLooped", &SoundNode::setLooped)
         .property("volume", &SoundNode::getVolume, &SoundNode::setVolume)

@@ -28,6 +28,7 @@ void Video::setCustomStreamName(const utf8string& name) {
 void Video::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Video", "Sprite");
     addRaisedCallbacks("Video", {"onEndReached"});
+    addSetupOnlyKeys("Video", {});
     LuaClassBinder<Video>(state, cls)
         .readOnly("playing", "isPlaying", &Video::isPlaying)
         .property("paused", "isPaused", &Video::isPaused, "setPaused",
@@ -153,6 +154,9 @@ void TheoraVideo::setup(const LuaVar& table) {
     if (file.isString()) open(file.toString());
 }
 
-void TheoraVideo::registerLuaClass(LuaState* state) { registerDerivedLuaClass<Video>(state, "TheoraVideo", "Video"); }
+void TheoraVideo::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<Video>(state, "TheoraVideo", "Video");
+    addSetupOnlyKeys("TheoraVideo", {"file"});
+}
 
 }  // namespace Kesh
