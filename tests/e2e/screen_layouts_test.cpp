@@ -650,6 +650,32 @@ function pageColumnFaults(name)
     if not r then return "no " .. name end
     return bareStrips(page, r[1], r[3]) or ""
 end
+-- The floaters that show (the room's floater layer's labels) clear of the
+-- patients' balloons (the level's layer of balloons), which tell what
+-- each patient needs. (They rise over the room's writing, as the layout
+-- check allows.)
+function floatersClearOfTheBalloons()
+    local l = room()
+    if not l or not l.floaterLayer or not l.balloonLayer then return "no room" end
+    local balloons, n = {}, l.balloonLayer:firstChild()
+    while n do
+        local class = getmetatable(n)
+        if class and rawget(class, "__name") == "RequestBalloon" and seenUp(n) then balloons[#balloons + 1] = rectOf(n) end
+        n = n:getSibling()
+    end
+    local faults = {}
+    n = l.floaterLayer:firstChild()
+    while n do
+        local r = n.getText and n:getText() ~= "" and not n:isObsolete() and seenUp(n) and rectOf(n)
+        for _, b in ipairs(r and balloons or {}) do
+            if rectsOverlap(r, b) then
+                faults[#faults + 1] = "'" .. n:getText() .. "' " .. rectText(r) .. " over a balloon " .. rectText(b)
+            end
+        end
+        n = n:getSibling()
+    end
+    return joined(faults)
+end
 -- The challenge's drawer on its way back under its round button: closed,
 -- between its open place and its closed one.
 function drawerSlidingShut()
@@ -1160,6 +1186,22 @@ const Screen kScreens[] = {
          return intoTheShift(shape) + KeshE2E::clickAt(362, changed.px(952), changed.px(52));
      },
      100, 1, 356, 357, 394, "drawerSlidingShut()", {355}},
+    // The x-ray's cracks game (episode 6's day 6, the shift played in 4:3,
+    // the window taking its shape as the heroine walks to the plaster
+    // table): "QUICK: TWO HEARTS!" rising from the table as the game opens
+    // over it, whole and clear of its panel from its first frame, of the
+    // patient's balloon and of the floater before it.
+    {"FloaterBesideTheBoneXray", savedPlayers(KeshE2E::episodeProfileAt(6, 9)),
+     [](const Shape&) {
+         using namespace EmergencyPlay;
+         return kIntoTheDay + playedSteps({{34, kSeat1, kStitches}, {50, kNowhere, kStitches},
+                                           {78, kNowhere, kGame, 200, 110}, {80, kNowhere, kGame, 330, 60},
+                                           {82, kNowhere, kGame, 300, 240}, {112, kNowhere, kStitches},
+                                           {118, kSeat1, kPlaster}, {134, kNowhere, kPlaster}});
+     },
+     100, 430, 442, 443, 450,
+     "minigame() == 'BoneXray' and shownTexts():find('QUICK: TWO HEARTS!', 1, true) ~= nil", {438, 439, 440},
+     "floaterFaults() .. floatersClearOfTheBalloons()"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
