@@ -226,10 +226,15 @@ local function detail(name, x, y, scale, width)
     label.maxWidth, label.wrapStyle = width, "word"
     return label
 end
+local night = { r = 0.16, g = 0.22, b = 0.32 }
 dialogs.whoiswho = {
-    class = "WhoIsWhoDialog", draw = "color", size = { 780, 1536 }, scale = 0.5, color = { r = 0.16, g = 0.22, b = 0.32 },
+    class = "WhoIsWhoDialog", draw = "color", size = { 780, 1536 }, scale = 0.5, color = night,
     doDarkenBackground = false, modal = false, who = who,
     components = {
+        -- The page's colour reaches past its top and bottom: drawn narrower
+        -- than the window's height (beside the menu's panel in a 4:3
+        -- window), it still spans the window from top to bottom.
+        { class = "Sprite", name = "column", draw = "color", y = -768, size = { 780, 3072 }, color = night },
         { class = "Label", name = "header", font = "pixel:ui", textId = "WHOISWHO", textScale = 72, x = 390, y = 200,
           anchor = "top", color0 = white },
         { class = "Label", name = "hint", font = "pixel:ui", textId = "WHOISWHO_HINT", textScale = 40, x = 390,

@@ -40,14 +40,18 @@ constexpr int kStrips = 24;
 // The least room between two buttons of the column.
 constexpr float kColumnGap = 16.0f;
 constexpr int kSubDialogFadeMs = 300;
-// The credits: the overlay's controls fade out and back in, with the plate
-// behind them ("middle"), which would stand empty over the credits, the
-// heroine ("ilvara"), whom the column's lines would pass over, and the
-// map's own button that shows through the overlay; the logo travels into
-// the credits' panel.
+// The overlay's welcome: its plate ("middle") with the greeting and the
+// controls on it. While the menu stands over the overlay they fade out:
+// the panel would cut the plate and its letters, which reach past its
+// edge. They fade back in as the menu closes.
 constexpr int kControlsFadeMs = 300;
+const char* const kOverlayWelcome[] = {"menu", "play", "player_name", "change_player", "middle"};
+// The credits: the heroine ("ilvara"), whom the column's lines would pass
+// over, and the map's own button that shows through the overlay fade out
+// too, and back in as the credits close; the logo travels into the
+// credits' panel.
 constexpr int kLogoTravelMs = 2000;
-const char* const kOverlayControls[] = {"menu", "play", "player_name", "change_player", "middle", "ilvara"};
+const char* const kOverlayCreditsControls[] = {"ilvara"};
 const char* const kMapControls[] = {"endless"};
 // The callout beside "like".
 constexpr int kCalloutDelayMs = 500, kCalloutScaleMs = 270, kCalloutFadeMs = 300;
@@ -74,14 +78,28 @@ Kesh::utf8string incentiveText() {
     return Kesh::appText("FACEBOOK_INCENTIVE_" + utf8string::fromInt(Kesh::Random::game().nextInt(1, 4)));
 }
 
-// The overlay's controls that exist fade to alpha, side by side.
-void fadeControls(Kesh::Scene& scene, Kesh::Dialog& overlay, float alpha, const Kesh::ModifierPtr& animation) {
-    auto fade = [&](Kesh::GameNode* node) {
-        if (auto* control = dynamic_cast<Kesh::Sprite*>(node))
-            animation->add(Kesh::ModifierAlpha::create(control, alpha, kControlsFadeMs));
-    };
-    for (const char* name : kOverlayControls) fade(overlay.findChild(name, true));
-    for (const char* name : kMapControls) fade(scene.findChild(name, true));
+// The nodes of those names under root that exist fade to alpha, side by
+// side.
+template <size_t N>
+void fadeNodes(Kesh::GameNode& root, const char* const (&names)[N], float alpha, const Kesh::ModifierPtr& animation) {
+    for (const char* name : names)
+        if (auto* node = dynamic_cast<Kesh::Sprite*>(root.findChild(name, true)))
+            animation->add(Kesh::ModifierAlpha::create(node, alpha, kControlsFadeMs));
+}
+
+// The credits' controls of the overlay and of the map fade to alpha.
+void fadeCreditsControls(Kesh::Scene& scene, Kesh::Dialog& overlay, float alpha, const Kesh::ModifierPtr& animation) {
+    fadeNodes(overlay, kOverlayCreditsControls, alpha, animation);
+    fadeNodes(scene, kMapControls, alpha, animation);
+}
+
+// The overlay's welcome fades to alpha, when the scene holds the overlay.
+void fadeWelcome(float alpha) {
+    Kesh::Scene* scene = DialogEx::appCurrentScene();
+    Kesh::Dialog* overlay = scene ? scene->findDialog("map_overlay") : nullptr;
+    if (!overlay) return;
+    if (Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string()))
+        fadeNodes(*overlay, kOverlayWelcome, alpha, animation);
 }
 
 }  // namespace
@@ -219,6 +237,7 @@ void MenuDialog::onShow() {
         background->setObsolete(false);
     }
     addCloseButton();
+    fadeWelcome(0.0f);
     const float open = panelWidth_ - getWidth();
     if (showInstantly_) {
         setX(open);
@@ -264,6 +283,7 @@ void MenuDialog::close() {
     Kesh::SmartPtr<MenuDialog> hold(this);
     DialogEx::close();
     closeSubDialog();
+    fadeWelcome(1.0f);
 }
 
 void MenuDialog::startHideAnimation() {
@@ -427,7 +447,7 @@ void MenuDialog::openCredits(Kesh::Scene& scene, Kesh::Dialog& overlay) {
         scene.addDialog(credits);
     }
     Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
-    if (animation) fadeControls(scene, overlay, 0.0f, animation);
+    if (animation) fadeCreditsControls(scene, overlay, 0.0f, animation);
 
     // A copy of the map's logo travels into the credits' panel.
     auto* logo = dynamic_cast<Kesh::Sprite*>(overlay.findChild("logo", true));
@@ -461,7 +481,7 @@ void MenuDialog::endCredits() {
     if (overlay) {
         if (auto* logo = dynamic_cast<Kesh::Sprite*>(overlay->findChild("logo", true))) logo->setAlpha(1.0f);
         if (Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string()))
-            fadeControls(*scene, *overlay, 1.0f, animation);
+            fadeCreditsControls(*scene, *overlay, 1.0f, animation);
         slideOpen();
         if (auto* dialog = dynamic_cast<DialogEx*>(overlay)) dialog->startShowAnimation();
     }

@@ -27,11 +27,12 @@
 // "credits" on the map: once the whole game is played, the final story
 // ("ep6_10_end_wing" of "script/animations/ep6_anim.lua") plays in its
 // scene; else the "credits" dialog opens in the middle of the screen, the
-// menu slides out of view (it stays open), the overlay's controls and its
-// heroine fade out and a copy of its "logo" travels into the credits'
-// "labels" panel. When
+// menu slides out of view (it stays open), the overlay's heroine fades out
+// and a copy of its "logo" travels into the credits' "labels" panel. When
 // the credits close ("credits_end") everything comes back and the overlay
-// zooms in again. The close button is hidden meanwhile. During a shift,
+// zooms in again. On the map the overlay's plate with its greeting and
+// controls fades out while the menu stands over it, which would cut them
+// at its panel's edge, and back in as the menu closes. The close button is hidden meanwhile. During a shift,
 // "like" carries a callout ("fb_callout") with one of three incentive texts
 // until the player has clicked it once.
 

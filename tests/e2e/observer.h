@@ -135,7 +135,11 @@ namespace KeshE2E {
 //                  hidden by it and not judged.
 //                  What stands beyond the sides of the game's 1024 units
 //                  is parked there (a closed drawer, a popup waiting to
-//                  slide in) and not judged; the room's world (its layers
+//                  slide in) and not judged; the challenge's drawer, while
+//                  it slides between its places (its bar's "openX" and
+//                  "closedX"), comes out from under its button at the
+//                  window's edge and goes back under it: it and its text
+//                  are not judged against the window then; the room's world (its layers
 //                  and floaters, not its "hud" and "bar") is not judged
 //                  against the window.
 //                  An open minigame's container counts as a dialog, its
@@ -483,8 +487,18 @@ local function scrolledOut(n, rect)
     end
     return false
 end
+-- The challenge's drawer while it slides between its places (nil while
+-- it rests open or closed).
+local function slidingDrawer()
+    local bar = node("challenge_bar")
+    local drawer = bar and bar:getChild("slider")
+    if not drawer or type(bar.openX) ~= "number" or type(bar.closedX) ~= "number" then return nil end
+    local low, high = math.min(bar.openX, bar.closedX), math.max(bar.openX, bar.closedX)
+    return drawer.x > low + 0.5 and drawer.x < high - 0.5 and drawer or nil
+end
 local function layoutWalk()
     local roots = { shownScene() }
+    local drawer = slidingDrawer()
     local child = gameTree:firstChild()
     while child do
         if child:getName() == "" then roots[#roots + 1] = child end
@@ -517,6 +531,7 @@ local function layoutWalk()
                     rect.world, rect.hud, rect.floater = inWorld(n)
                     rect.badge = n:getParent() ~= nil and n:getParent():getName() == "unlock"
                     rect.popup = root ~= shownScene()
+                    rect.sliding = drawer ~= nil and (n == drawer or isAncestor(drawer, n))
                     local panel = isPanel(n, rect)
                     if panel then panels[#panels + 1] = rect end
                     -- A picture smaller than a panel both ways is an icon;
@@ -568,7 +583,7 @@ function layoutFaults()
     local screen = { 0, 0, Kesh.getUnitWidth(), Kesh.getUnitHeight() }
     for i, item in ipairs(items) do
         local n = item[5]
-        if not item.world and not item.popup and not inside(item, screen) then
+        if not item.world and not item.popup and not item.sliding and not inside(item, screen) then
             fault(item, "off the screen " .. rectText(item))
         end
         -- A room's object may hang its tags and outlines beside its

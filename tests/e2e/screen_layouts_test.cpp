@@ -281,13 +281,16 @@ function menuPageFaults(name)
 end
 -- The sprites that span the window's width (the scene's own, not its
 -- dialogs') cover it from its top to its bottom: no bare strip across it.
-local function bareStrips()
+-- With a root and a column (left to right): the sprites under the root
+-- (and the root) that span the column.
+local function bareStrips(root, left, right)
     local s, spans = screen(), {}
-    local n = shownScene()
-    local root = n
+    local scene = shownScene()
+    root, left, right = root or scene, left or 0, right or s[3]
+    local n = root
     while n do
-        local r = n ~= root and n.localLeft and not n.getLines and seenUp(n) and rectOf(n)
-        if r and (n.image ~= nil or next(n.color or {}) ~= nil) and r[1] <= 1 and r[3] >= s[3] - 1 then
+        local r = n ~= scene and n.localLeft and not n.getLines and seenUp(n) and rectOf(n)
+        if r and (n.image ~= nil or next(n.color or {}) ~= nil) and r[1] <= left + 1 and r[3] >= right - 1 then
             spans[#spans + 1] = { r[2], r[4] }
         end
         n = n:getNext(root)
@@ -730,6 +733,82 @@ function shopTagsAndOutlinesFaults()
     end
     if tags == 0 or outlines == 0 then faults[#faults + 1] = tags .. " tags, " .. outlines .. " outlines" end
     return table.concat(faults, "; ")
+end
+)lua";
+
+// The checks of the menu over the map's overlay, of the page beside it
+// and of the challenge's drawer as it slides shut (kCoverChecks' rows at
+// the end of kScreens), over the observer's helpers and kOwnChecks'.
+const char* const kCoverChecks = R"lua(
+-- The menu's panel over the map's overlay: each part of the overlay that
+-- shows (its plate, the greeting and the controls on it, the logo, the
+-- heroine; the sky that spans the window aside) wholly under the panel or
+-- wholly clear of it, no sliver cut at the panel's edge.
+function overlayCutByTheMenu()
+    local menu, overlay = node("main_menu"), node("map_overlay")
+    if not menu or not overlay then return "no menu over the overlay" end
+    -- The panel: the menu's picture as wide as a panel along its right edge.
+    local right, panel, n = rectOf(menu)[3], nil, menu
+    while n do
+        local r = n.image ~= nil and rectOf(n)
+        if r and math.abs(r[3] - right) <= 1 and r[3] - r[1] > 300 then panel = r end
+        n = n:getNext(menu)
+    end
+    if not panel then return "no panel" end
+    local faults = {}
+    n = overlay:getNext(overlay)
+    while n do
+        local r = seenUp(n) and rectOf(n)
+        if r and r[3] - r[1] < Kesh.getUnitWidth() and rectsOverlap(r, panel) and not rectInside(r, panel) then
+            faults[#faults + 1] = n:getName() .. " " .. rectText(r) .. " cut by the panel " .. rectText(panel)
+        end
+        n = n:getNext(overlay)
+    end
+    return joined(faults)
+end
+-- The page beside the menu (the node named that is no button: the menu's
+-- switch of the page has its name too) drawn from the window's top to its
+-- bottom: no strip of the menu's paper above or below it.
+function pageColumnFaults(name)
+    local root = shownScene()
+    local page = root
+    while page and (page:getName() ~= name or page.getEnabled) do page = page:getNext(root) end
+    local r = page and seenUp(page) and rectOf(page)
+    if not r then return "no " .. name end
+    return bareStrips(page, r[1], r[3]) or ""
+end
+-- The floaters that show (the room's floater layer's labels) clear of the
+-- patients' balloons (the level's layer of balloons), which tell what
+-- each patient needs. (They rise over the room's writing, as the layout
+-- check allows.)
+function floatersClearOfTheBalloons()
+    local l = room()
+    if not l or not l.floaterLayer or not l.balloonLayer then return "no room" end
+    local balloons, n = {}, l.balloonLayer:firstChild()
+    while n do
+        local class = getmetatable(n)
+        if class and rawget(class, "__name") == "RequestBalloon" and seenUp(n) then balloons[#balloons + 1] = rectOf(n) end
+        n = n:getSibling()
+    end
+    local faults = {}
+    n = l.floaterLayer:firstChild()
+    while n do
+        local r = n.getText and n:getText() ~= "" and not n:isObsolete() and seenUp(n) and rectOf(n)
+        for _, b in ipairs(r and balloons or {}) do
+            if rectsOverlap(r, b) then
+                faults[#faults + 1] = "'" .. n:getText() .. "' " .. rectText(r) .. " over a balloon " .. rectText(b)
+            end
+        end
+        n = n:getSibling()
+    end
+    return joined(faults)
+end
+-- The challenge's drawer on its way back under its round button: closed,
+-- between its open place and its closed one.
+function drawerSlidingShut()
+    local bar, drawer = node("challenge_bar"), node("slider")
+    if not bar or not drawer or bar.isOpen then return false end
+    return drawer.x > bar.openX + 1 and drawer.x < bar.closedX - 1
 end
 )lua";
 
@@ -1244,6 +1323,42 @@ const Screen kScreens[] = {
     {"ShopTagsAndOutlines", savedProfile(KeshE2E::kAfterTheFirstShift),
      [](const Shape&) { return KeshE2E::kIntoTheSecondShift; }, 100, kShop + 1, kShop + 6, kShop + 7, kShop + 11,
      "shown('shop_continue')", {}, "shopTagsAndOutlinesFaults()"},
+    // The menu over the map's overlay, its plate, greeting and controls
+    // not cut at the panel's edge; WHO IS WHO's card drawn from the
+    // window's top to its bottom beside it; the challenge's drawer as it
+    // slides shut under its round button 6 s into a shift (episode 4's day
+    // 2), and again once the window has changed its shape and the button
+    // has opened it for 3 s.
+    {"MenuOverTheWelcome", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) { return overlaysMenu(shape, 188); }, 100, 1, 205, 206, 216,
+     "dialogs() == 'map_overlay,main_menu'", {}, "overlayCutByTheMenu()"},
+    {"WhoIsWhoCardColumn", savedPlayers(KeshE2E::episodeProfileAt(2, 12)),
+     [](const Shape& shape) {
+         return overlaysMenu(shape, 188) + menuButton(shape, 2, 200) + whoIsWhosPortrait(shape, 0, 210);
+     },
+     100, 1, 230, 231, 241, "shown('whoiswho') and text('name') == 'ILVARA'", {}, "pageColumnFaults('whoiswho')"},
+    {"ChallengeDrawerSlidingShut", savedPlayers(KeshE2E::episodeProfileAt(4, 2)),
+     [](const Shape& shape) {
+         const Shape& changed = changedShape(shape);
+         return intoTheShift(shape) + KeshE2E::clickAt(362, changed.px(952), changed.px(52));
+     },
+     100, 1, 356, 357, 394, "drawerSlidingShut()", {355}},
+    // The x-ray's cracks game (episode 6's day 6, the shift played in 4:3,
+    // the window taking its shape as the heroine walks to the plaster
+    // table): "QUICK: TWO HEARTS!" rising from the table as the game opens
+    // over it, whole and clear of its panel from its first frame, of the
+    // patient's balloon and of the floater before it.
+    {"FloaterBesideTheBoneXray", savedPlayers(KeshE2E::episodeProfileAt(6, 9)),
+     [](const Shape&) {
+         using namespace EmergencyPlay;
+         return kIntoTheDay + playedSteps({{34, kSeat1, kStitches}, {50, kNowhere, kStitches},
+                                           {78, kNowhere, kGame, 200, 110}, {80, kNowhere, kGame, 330, 60},
+                                           {82, kNowhere, kGame, 300, 240}, {112, kNowhere, kStitches},
+                                           {118, kSeat1, kPlaster}, {134, kNowhere, kPlaster}});
+     },
+     100, 430, 442, 443, 450,
+     "minigame() == 'BoneXray' and shownTexts():find('QUICK: TWO HEARTS!', 1, true) ~= nil", {438, 439, 440},
+     "floaterFaults() .. floatersClearOfTheBalloons()"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
@@ -1283,7 +1398,8 @@ TEST_P(ScreenLayouts, EveryTextAndButtonLiesWholeOnTheScreenInItsPanelAndClearOf
                                  {"own", screen.ownCheck},
                                  {"opens", opensShown(screen.opens)}}});
     KeshTest::writeFile(dir.path() + "/observe.lua",
-                        std::string(kOwnChecks) + kButtonsBarAndTagsChecks + KeshTest::readFile(dir.path() + "/observe.lua"));
+                        std::string(kOwnChecks) + kButtonsBarAndTagsChecks + kCoverChecks +
+                            KeshTest::readFile(dir.path() + "/observe.lua"));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "screen", play);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
     const Shape& changed = shape.fullScreen ? kWindow43 : changedShape(shape);

@@ -5,11 +5,13 @@
 #include <tuple>
 
 #include "game/sprites/bonus_floater.h"
+#include "game/world/characters/request_balloon.h"
 #include "game/world/level/base_level.h"
 #include "game/world/stations/step_dialog.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
+#include "sprites/label.h"
 #include "window/game_window.h"
 
 using namespace Kesh;
@@ -23,6 +25,9 @@ namespace {
 constexpr float kRiseSpeed = 0.07f;
 constexpr float kAllowedOverlap = 0.0f;
 constexpr float kVerticalMargin = 30.0f;
+// The most moves, each out of a panel or thing it then lies on, that
+// place a floater clear.
+constexpr int kPlacingMoves = 3;
 
 }  // namespace
 
@@ -106,10 +111,31 @@ void shownBounds(GameNode& node, NodeBounds& bounds) {
     for (GameNode* child = node.getFirstChild(); child; child = child->getNextSibling()) shownBounds(*child, bounds);
 }
 
+// The node's rectangle on the screen at a scale of at least (sx, sy).
+NodeBounds boundsScaledAtLeast(Sprite& node, float sx, float sy) {
+    const float was[2] = {node.scaleX, node.scaleY};
+    if (was[0] >= sx && was[1] >= sy) return node.getBoundsRelativeTo(true, nullptr);
+    node.setScaleX(std::max(was[0], sx));
+    node.setScaleY(std::max(was[1], sy));
+    const NodeBounds b = node.getBoundsRelativeTo(true, nullptr);
+    node.setScaleX(was[0]);
+    node.setScaleY(was[1]);
+    return b;
+}
+
+// The floater's rectangle on the screen as it pops in: one still waiting
+// for its pop (of no height yet) or popping in (scaled) is measured at the
+// most its pop stretches it (1.3 times as wide, 1.2 times as high), so that
+// it shows clear from its first frame.
+NodeBounds fullSizeBounds(BonusFloater& floater) {
+    const bool settled = floater.scaleX == 1.0f && floater.scaleY == 1.0f;
+    return settled ? floater.getBoundsRelativeTo(true, nullptr) : boundsScaledAtLeast(floater, 1.3f, 1.2f);
+}
+
 }  // namespace
 
 void FloaterLayer::keepOnScreen(BonusFloater& floater, float width, float height) {
-    const NodeBounds b = floater.getBoundsRelativeTo(true, nullptr);
+    const NodeBounds b = fullSizeBounds(floater);
     if (b.isEmpty()) return;
     // How far it must move on the screen.
     float dx = 0, dy = 0;
@@ -126,7 +152,7 @@ void FloaterLayer::keepOnScreen(BonusFloater& floater, float width, float height
 }
 
 void FloaterLayer::keepClearOf(BonusFloater& floater, const float panel[4], float width, float height) {
-    const NodeBounds b = floater.getBoundsRelativeTo(true, nullptr);
+    const NodeBounds b = fullSizeBounds(floater);
     if (b.isEmpty() || std::min(b.right, panel[2]) <= std::max(b.left, panel[0]) ||
         std::min(b.bottom, panel[3]) <= std::max(b.top, panel[1]))
         return;
@@ -150,6 +176,86 @@ void FloaterLayer::keepClearOf(BonusFloater& floater, const float panel[4], floa
         found = true;
     }
     moveOnScreen(floater, b.left, b.top, best.dx, best.dy);
+}
+
+namespace {
+
+// The rectangle on the screen of the node (with what hangs in it), shown
+// and with a size.
+bool shownRect(GameNode& node, RectangleF& rect) {
+    for (GameNode* n = &node; n; n = n->getParent())
+        if (!n->isVisible() || n->isObsolete()) return false;
+    if (node.getWidth() <= 0 || node.getHeight() <= 0) return false;
+    const NodeBounds b = node.getBoundsRelativeTo(true, nullptr);
+    rect = RectangleF(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    return !b.isEmpty();
+}
+
+// The room's writing that shows: the labels of its layer of the game.
+void addWriting(GameNode& node, KeshVector<RectangleF>& out) {
+    for (GameNode* child = node.getFirstChild(); child; child = child->getNextSibling()) {
+        RectangleF r;
+        if (auto* label = dynamic_cast<Label*>(child); label && !label->getText().empty() && shownRect(*label, r))
+            out.pushBack(r);
+        addWriting(*child, out);
+    }
+}
+
+bool overlapsAt(const NodeBounds& b, float dx, float dy, const RectangleF& p) {
+    return std::min(b.right + dx, p.x + p.width) > std::max(b.left + dx, p.x) &&
+           std::min(b.bottom + dy, p.y + p.height) > std::max(b.top + dy, p.y);
+}
+
+}  // namespace
+
+bool FloaterLayer::placeClear(BonusFloater& floater, const KeshVector<RectangleF>& panels,
+                              const KeshVector<RectangleF>& things, bool besideMinigame, float width, float height) {
+    const NodeBounds b = fullSizeBounds(floater);
+    if (b.isEmpty()) return false;
+    // Moved from under a panel, or, beside a minigame, placed as it pops in.
+    bool under = false;
+    for (const RectangleF& p : panels) under = under || overlapsAt(b, 0, 0, p);
+    if (besideMinigame && !floater.isPopStarted())
+        for (const RectangleF& t : things) under = under || overlapsAt(b, 0, 0, t);
+    if (!under) return false;
+    // The moves out of each panel or thing it lies on, and out of those it
+    // then lies on.
+    KeshVector<PointF> moves;
+    auto waysOut = [&](float dx, float dy) {
+        for (const KeshVector<RectangleF>* list : {&panels, &things})
+            for (const RectangleF& p : *list) {
+                if (!overlapsAt(b, dx, dy, p)) continue;
+                moves.pushBack(PointF(dx, p.y - b.bottom));
+                moves.pushBack(PointF(p.x + p.width - b.left, dy));
+                moves.pushBack(PointF(p.x - b.right, dy));
+                moves.pushBack(PointF(dx, p.y + p.height - b.top));
+            }
+    };
+    waysOut(0, 0);
+    for (int step = 1, from = 0; step < kPlacingMoves; ++step) {
+        const int end = moves.size();
+        for (int i = from; i < end; ++i) waysOut(moves[i].x, moves[i].y);
+        from = end;
+    }
+    bool found = false;
+    int bestCovered = 0;
+    PointF best;
+    for (const PointF& m : moves) {
+        if (b.left + m.x < 0 || b.right + m.x > width || b.top + m.y < 0 || b.bottom + m.y > height) continue;
+        bool clear = true;
+        for (const RectangleF& p : panels) clear = clear && !overlapsAt(b, m.x, m.y, p);
+        if (!clear) continue;
+        int covered = 0;
+        for (const RectangleF& t : things) covered += overlapsAt(b, m.x, m.y, t) ? 1 : 0;
+        const bool shorter = std::abs(m.x) + std::abs(m.y) < std::abs(best.x) + std::abs(best.y);
+        if (!found || covered < bestCovered || (covered == bestCovered && shorter)) {
+            best = m;
+            bestCovered = covered;
+            found = true;
+        }
+    }
+    if (found) moveOnScreen(floater, b.left, b.top, best.x, best.y);
+    return found;
 }
 
 void FloaterLayer::tick(int dt) {
@@ -186,11 +292,38 @@ void FloaterLayer::tick(int dt) {
             if (!b.isEmpty()) panels.pushBack(RectangleF(b.left, b.top, b.right - b.left, b.bottom - b.top));
         }
     }
+    const bool minigameOpen = panels.size() > 0;
     if (level) level->addInterfacePanels(panels);
+    // What a floater that must leave a panel goes clear of too where it
+    // can: the patients' balloons, the room's writing and the floaters of
+    // other names shown before it.
+    KeshVector<RectangleF> things;
+    if (GameNode* balloons = level ? level->getLayer(BaseLevel::kBalloonLayer) : nullptr)
+        for (GameNode* n = balloons->getFirstChild(); n; n = n->getNextSibling()) {
+            RectangleF r;
+            // A balloon popping in at its full size.
+            auto* balloon = dynamic_cast<RequestBalloon*>(n);
+            if (balloon && balloon->color.a > 0 && shownRect(*balloon, r)) {
+                const NodeBounds b = boundsScaledAtLeast(*balloon, 1.0f, 1.0f);
+                things.pushBack(RectangleF(b.left, b.top, b.right - b.left, b.bottom - b.top));
+            }
+        }
+    if (GameNode* room = level ? level->getLayer(BaseLevel::kGameLayer) : nullptr) addWriting(*room, things);
+    const int roomThings = things.size();
     for (auto& [name, queue] : groups_)
         for (int i = 0; i < queue.size(); ++i)
             if (const SmartPtr<BonusFloater> f = queue[i].lock()) {
                 keepOnScreen(*f, width, height);
+                things.resize(roomThings);
+                for (auto& [otherName, others] : groups_)
+                    for (int k = 0; otherName != name && k < others.size(); ++k) {
+                        const SmartPtr<BonusFloater> g = others[k].lock();
+                        RectangleF r;
+                        if (g && g->isPopStarted() && g->getSerial() < f->getSerial() && g->color.a > 0 &&
+                            shownRect(*g, r))
+                            things.pushBack(r);
+                    }
+                if (placeClear(*f, panels, things, minigameOpen, width, height)) continue;
                 for (const RectangleF& p : panels) {
                     const float panel[4] = {p.x, p.y, p.x + p.width, p.y + p.height};
                     keepClearOf(*f, panel, width, height);

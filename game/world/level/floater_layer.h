@@ -5,8 +5,13 @@
 // floaters that popped in rise, pushes a floater up when it covers too much
 // of the floater of its name below it, and keeps every floater on the
 // screen and clear of the open minigames over it (the level's layer of
-// minigames draws over the floaters). Floaters of different names never
-// affect each other. The queues
+// minigames draws over the floaters) and of the interface's panels; a
+// floater measured at its full size while it waits for its pop or pops in.
+// One that must leave such a panel, or that pops in beside an open
+// minigame, goes where it also covers the fewest of the patients' balloons,
+// the room's writing and the floaters of other names shown before it, the
+// nearest such place. Floaters of different
+// names are otherwise scheduled apart. The queues
 // hold weak references: they never keep a floater alive.
 
 #include <unordered_map>
@@ -52,6 +57,15 @@ private:
     // left, top, right, bottom) the shortest way that keeps it whole on the
     // screen: up, to a side or down (up when no way does).
     static void keepClearOf(BonusFloater& floater, const float panel[4], float width, float height);
+    // Moves a floater out from under the panels (rectangles on the screen),
+    // or, beside an open minigame, one about to pop in on the things (the
+    // room's balloons and writing, other floaters), to the place whole on
+    // the screen and clear of the panels that lies on the fewest things,
+    // the nearest of those; false when it lies under none, or when no such
+    // place is found within three moves.
+    static bool placeClear(BonusFloater& floater, const Kesh::KeshVector<Kesh::RectangleF>& panels,
+                           const Kesh::KeshVector<Kesh::RectangleF>& things, bool besideMinigame, float width,
+                           float height);
 
     std::unordered_map<Kesh::utf8string, Queue> groups_;
 };

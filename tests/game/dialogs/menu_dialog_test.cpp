@@ -350,12 +350,33 @@ TEST_F(MenuCreditsTest, TheCreditsTakeTheLogoAndTheMapsControlsComeBackWhenTheyC
     for (const char* name : {"menu", "play", "player_name"}) EXPECT_FLOAT_EQ(alphaOf(name), 0.0f) << name;
     EXPECT_FLOAT_EQ(menu->getX(), -2048.0f);
 
-    // Their close brings it all back.
+    // Their close brings the logo and the menu back; the overlay's welcome
+    // stays hidden under the menu until the menu closes.
     credits->close();
     run(400);
-    for (const char* name : {"menu", "play", "player_name", "logo"}) EXPECT_FLOAT_EQ(alphaOf(name), 1.0f) << name;
+    EXPECT_FLOAT_EQ(alphaOf("logo"), 1.0f);
+    for (const char* name : {"menu", "play", "player_name"}) EXPECT_FLOAT_EQ(alphaOf(name), 0.0f) << name;
     EXPECT_FLOAT_EQ(menu->getX(), 623.0f - 2048.0f);
     EXPECT_FLOAT_EQ(menu->getChild<Kesh::Button>("close")->color.a, 1.0f);
+    menu->handleCommand("close", nullptr);
+    run(400);
+    for (const char* name : {"menu", "play", "player_name"}) EXPECT_FLOAT_EQ(alphaOf(name), 1.0f) << name;
+}
+
+TEST_F(MenuCreditsTest, TheOverlaysWelcomeHidesWhileTheMenuStandsOverIt) {
+    for (bool instantly : {false, true}) {
+        SCOPED_TRACE(instantly ? "placed at once" : "sliding in");
+        MenuDialog* menu = make(false);
+        ASSERT_TRUE(menu);
+        menu->setShowInstantly(instantly);
+        board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(menu));
+        run(400);
+        for (const char* name : {"menu", "play", "player_name"}) EXPECT_FLOAT_EQ(alphaOf(name), 0.0f) << name;
+        EXPECT_FLOAT_EQ(alphaOf("logo"), 1.0f) << "wholly under the panel, it stays";
+        menu->handleCommand("close", nullptr);
+        run(400);
+        for (const char* name : {"menu", "play", "player_name"}) EXPECT_FLOAT_EQ(alphaOf(name), 1.0f) << name;
+    }
 }
 
 TEST_F(MenuCreditsTest, CreditsOutliveTheirMenuAndMissingPartsAreSkipped) {

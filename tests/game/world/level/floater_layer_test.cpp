@@ -1,6 +1,7 @@
 // The floater layer of a level in the current scene: the queue order, when
 // the floaters of one name start, rising and stacking, the screen bounds,
-// an open minigame over them, leaving the queue; the level's floater
+// an open minigame over them and the balloons and floaters they go clear
+// of, leaving the queue; the level's floater
 // creation and the shift-playing
 // level's score.
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "game/sprites/bonus_floater.h"
+#include "game/world/characters/request_balloon.h"
 #include "game/world/level/floater_layer.h"
 #include "level_fixture.h"
 #include "modifiers/anim_tree.h"
@@ -246,6 +248,47 @@ TEST_F(FloaterLayerTest, FloatersComeOutFromUnderAnOpenMinigameTheShortestWayOnT
         layer->tick(0);
         EXPECT_NEAR(f->getX(), c.keptX, 1e-3f) << c.what;
         EXPECT_NEAR(f->getY(), c.keptY, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(FloaterLayerTest, AFloaterWaitingForItsPopIsPlacedClearOfAMinigameAtTheSizeItPopsTo) {
+    // Of no height before its pop, it lies under the panel's top edge once
+    // it has popped unless it is placed at the pop's size.
+    SmartPtr<Sprite> panel(new Sprite(300, 200, nullptr));
+    panel->setSize(400, 300);
+    level->getLayer(BaseLevel::kMinigameLayer)->addChild(panel.get());
+    BonusFloater* f = floater("{ name = 'a' }");
+    f->setSize(100, 40);
+    f->setPosition(PointF(400, 210));
+    ASSERT_EQ(f->scaleY, 0.0f);
+    layer->tick(0);
+    f->setScale(1.3f);
+    EXPECT_LE(f->getBoundsRelativeTo(true, nullptr).bottom, 200.5f);
+}
+
+TEST_F(FloaterLayerTest, AFloaterLeavingAMinigameGoesClearOfTheBalloonsAndTheFloatersBeforeIt) {
+    // The panel's top edge at 200; over the floater's way up (to y 180) a
+    // patient's balloon, or a floater of another name shown before it, 100
+    // x 50 units from y 130: it goes on above them, to y 110.
+    for (bool balloon : {true, false}) {
+        SCOPED_TRACE(balloon ? "a balloon" : "a floater before it");
+        fresh();
+        SmartPtr<Sprite> panel(new Sprite(300, 200, nullptr));
+        panel->setSize(400, 300);
+        level->getLayer(BaseLevel::kMinigameLayer)->addChild(panel.get());
+        SmartPtr<RequestBalloon> shown(new RequestBalloon(2, 4));
+        if (balloon) {
+            shown->setAnchorMode(AnchorTopLeft);
+            shown->setPosition(PointF(350, 130));
+            shown->setSize(100, 50);
+            level->getLayer(BaseLevel::kBalloonLayer)->addChild(shown.get());
+        } else {
+            popped("before", 400, 155, 100, 50);
+        }
+        BonusFloater* f = popped("a", 400, 210, 100, 40);
+        layer->tick(0);
+        EXPECT_NEAR(f->getX(), 400, 1e-3f);
+        EXPECT_NEAR(f->getY(), 110, 1e-3f);
     }
 }
 
