@@ -248,10 +248,10 @@ protected:
         hwnd = CreateWindowEx(0, "GlDeviceTest", "Kesh GL test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                               r.right - r.left, r.bottom - r.top, nullptr, nullptr);
         ASSERT_NE(hwnd, nullptr);
-        // A loaded X server may take a while to map the window; its events
-        // (mapping, focus, the pointer entering) are all taken before the
-        // test looks at cursors.
-        for (int i = 0; i < 300 && !(backend->window() && mapped()); ++i) {
+        // A loaded X server may take a while to map the window (a minute at
+        // most, a hang guard); its events (mapping, focus, the pointer
+        // entering) are all taken before the test looks at cursors.
+        for (int i = 0; i < 1200 && !(backend->window() && mapped()); ++i) {
             backend->pumpEvents();
             SDL_Delay(50);
         }

@@ -65,9 +65,10 @@ protected:
         hwnd = CreateWindowEx(0, "SdlBackendTest", "Kesh SDL test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320,
                               240, nullptr, nullptr);
         ASSERT_NE(hwnd, nullptr);
-        // A loaded X server may take a while to map the window.
+        // A loaded X server may take a while to map the window: a minute
+        // at most, a hang guard.
         unsigned long id = 0;
-        for (int i = 0; i < 300 && id == 0; ++i) {
+        for (int i = 0; i < 1200 && id == 0; ++i) {
             pumpFor(50);
             if (backend->window()) id = windowXid();
         }
