@@ -201,6 +201,18 @@ local function eachDialog(f)
         child = child:getSibling()
     end
 end
+-- The dialog of that name open in the shown scene (the last one, drawn
+-- over the others), wherever it hangs (a page hangs in the menu that opened
+-- it), not another node of that name (the menu's button of that page).
+function dialog(name)
+    local root = shownScene()
+    local n, found = root, nil
+    while n do
+        if n:getName() == name and n.close ~= nil and not n:isObsolete() then found = n end
+        n = n:getNext(root)
+    end
+    return found
+end
 function dialogs()
     local names = {}
     eachDialog(function(d)

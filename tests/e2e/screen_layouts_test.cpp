@@ -259,7 +259,7 @@ end
 -- button whole in it too (2 units from its edges), and each portrait of
 -- WHO IS WHO whole in the window or wholly out of it.
 function menuPageFaults(name)
-    local page, menu = node(name), node("main_menu")
+    local page, menu = dialog(name), dialog("main_menu")
     if not page or not menu or not seenUp(page) then return "no " .. name .. " beside the menu" end
     local s, faults = screen(), {}
     local r = rectOf(page)
@@ -353,7 +353,8 @@ local function classOf(n)
     return class and rawget(class, "__name")
 end
 function blueprintShown(name)
-    if shown(name) then return true end
+    local open = dialog(name)
+    if open and seenUp(open) then return true end
     local blueprint = _G.dialogs[name]
     local class = blueprint and blueprint.class
     for other, b in pairs(_G.dialogs) do
