@@ -207,6 +207,7 @@ void MenuDialog::layout() {
         buttons_[i]->setPosition(Kesh::PointF(x, y));
     }
     placeSubDialog();
+    placeAtNextTick_ = true;
 }
 
 // --- showing, sliding, closing ----------------------------------------------------------
@@ -349,6 +350,10 @@ void MenuDialog::closeSubDialog() {
 
 void MenuDialog::tick(int dt) {
     DialogEx::tick(dt);
+    if (placeAtNextTick_) {
+        placeAtNextTick_ = false;
+        placeSubDialog();
+    }
     if (subDialog_) return;
     for (const auto& button : buttons_)
         if (auto* toggle = dynamic_cast<Kesh::Switch*>(button.get())) toggle->setChecked(false);

@@ -85,7 +85,8 @@ public:
     // button 200 units below the top and the last 250 above the bottom,
     // unless that leaves less than 16 units between two buttons: on a
     // screen that low the column keeps that spacing about the same middle.
-    // The dialog beside the panel is placed again (placeSubDialog).
+    // The dialog beside the panel is placed again (placeSubDialog), now and
+    // at the next tick, after its own layout.
     void layout() override;
     // The dialog's close; the dialog beside the panel fades out.
     void close() override;
@@ -132,6 +133,10 @@ private:
     Kesh::SmartPtr<Kesh::Dialog> subDialog_;
     // The scale its blueprint gives the dialog beside the panel.
     float subDialogScale_ = 1.0f;
+    // Laid out anew (the window changed): the dialog beside the panel is
+    // placed again at the next tick, once its own layout has taken the new
+    // window's size, which comes after the menu's.
+    bool placeAtNextTick_ = false;
     float panelWidth_ = kPanelWidth;
     float slideTarget_ = 0.0f;
     bool showInstantly_ = false;

@@ -264,6 +264,11 @@ function menuPageFaults(name)
     local s, faults = screen(), {}
     local r = rectOf(page)
     if not rectInside(r, s) then faults[#faults + 1] = name .. " " .. rectText(r) .. " off the screen" end
+    -- Beside the menu, in the middle of the window's height, after a
+    -- resize too.
+    if math.abs((r[2] - s[2]) - (s[4] - r[4])) > 2 then
+        faults[#faults + 1] = name .. " " .. rectText(r) .. " not in the middle of the window's height"
+    end
     local close = rectOf(menu:getChild("close"))
     if not close or not rectInside(close, { s[1] + 3, s[2] + 3, s[3] - 3, s[4] - 3 }) then
         faults[#faults + 1] = "the close button " .. (close and rectText(close) or "missing") .. " cut"
