@@ -416,8 +416,9 @@ bool takeNextList(WalkFrame& frame) {
         const ModifierList* list = nullptr;
         if (frame.lists & Modifier::kWalkMembers) {
             frame.lists &= ~Modifier::kWalkMembers;
-            auto* group = dynamic_cast<ModifierGroup*>(frame.owner);
-            if (group && group->hasContents()) list = &group->getMembers();
+            // Only groups have contents: the cast is made for those alone.
+            if (frame.owner->hasContents())
+                if (auto* group = dynamic_cast<ModifierGroup*>(frame.owner)) list = &group->getMembers();
         } else {
             frame.lists = 0;
             if (frame.owner->hasChildren()) list = &frame.owner->getChildren();

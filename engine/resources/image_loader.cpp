@@ -273,12 +273,12 @@ bool ImageLoader::createPngReader() {
 
     const uint64_t width = png_get_image_width(state->png, state->info);
     const uint64_t height = png_get_image_height(state->png, state->info);
-    tooBig_ = width * height * 4 > kMaxPixelBytes || (maxWidth_ > 0 && width > static_cast<uint64_t>(maxWidth_)) ||
+    const bool tooManyBytes = width * height * 4 > kMaxPixelBytes;
+    tooBig_ = tooManyBytes || (maxWidth_ > 0 && width > static_cast<uint64_t>(maxWidth_)) ||
               (maxHeight_ > 0 && height > static_cast<uint64_t>(maxHeight_));
     if (tooBig_) {
-        const bool tooManyBytes = width * height * 4 > kMaxPixelBytes;
         error_ = std::to_string(width) + " x " + std::to_string(height) + " pixels, " +
-                 (tooManyBytes ? std::string("more than 256 MiB")
+                 (tooManyBytes ? "more than " + std::to_string(kMaxPixelBytes >> 20) + " MiB"
                                : "more than a texture takes (" + std::to_string(maxWidth_) + " x " +
                                      std::to_string(maxHeight_) + " at most)");
     }

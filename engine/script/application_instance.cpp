@@ -28,6 +28,16 @@ LuaTableRef Application::getGlobal(const utf8string& name) {
     return LuaTableRef(globals, LuaVar(state, name));
 }
 
+namespace {
+
+// The line "where: text", said once for its text or for the key given.
+void reportMistakeLine(const utf8string& where, const utf8string& text, const std::string& onceKey) {
+    const utf8string line = (where.empty() ? utf8string() : where + ": ") + text + "\n";
+    outputDebugTextOnce("script mistake\n" + (onceKey.empty() ? line.bytes() : onceKey), line);
+}
+
+}  // namespace
+
 void reportScriptMistake(const utf8string& text, const std::string& onceKey) {
     Application* app = Application::instance;
     LuaState* state = app ? app->getLuaState().get() : nullptr;
@@ -35,13 +45,11 @@ void reportScriptMistake(const utf8string& text, const std::string& onceKey) {
     utf8string where = nodeBeingSetUp();
     if (where.empty() && state && state->getInterpreter())
         where = utf8string(LuaSafe::scriptPosition(state->getInterpreter()));
-    const utf8string line = (where.empty() ? utf8string() : where + ": ") + text + "\n";
-    outputDebugTextOnce("script mistake\n" + (onceKey.empty() ? line.bytes() : onceKey), line);
+    reportMistakeLine(where, text, onceKey);
 }
 
 void reportScriptMistakeAt(const std::string& where, const utf8string& text) {
-    const utf8string line = (where.empty() ? utf8string() : utf8string(where) + ": ") + text + "\n";
-    outputDebugTextOnce("script mistake\n" + line.bytes(), line);
+    reportMistakeLine(utf8string(where), text, std::string());
 }
 
 }  // namespace Kesh

@@ -36,13 +36,12 @@ def menu_files():
     """The menu's images, by their paths in the data folder."""
     side = [[MENU_EDGE if x >= MENU_PANEL - 6 else MENU_PAPER for x in range(MENU_PANEL)]
             for _ in range(MENU_HEIGHT)]
-    states = button_states
     return {
         'images/menu_side.png': png(MENU_PANEL, MENU_HEIGHT, side),
         'images/menu_strip.png': solid_png(16, MENU_HEIGHT, MENU_PAPER),
-        'images/menu_close.png': frames_side_by_side(56, 56, [close_disc(56, c) for c in states(CLOSE_BUTTON)]),
+        'images/menu_close.png': frames_side_by_side(56, 56, [close_disc(56, c) for c in button_states(CLOSE_BUTTON)]),
         'images/button_wide.png': frames_side_by_side(
-            360, 64, [rounded_rect(360, 64, c, 16) for c in states(WIDE_BUTTON)]),
+            360, 64, [rounded_rect(360, 64, c, 16) for c in button_states(WIDE_BUTTON)]),
     }
 
 

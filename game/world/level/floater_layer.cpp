@@ -88,6 +88,9 @@ void FloaterLayer::scheduleQueue(Queue& queue, int dt) {
 
 namespace {
 
+// The rectangle of bounds on the screen.
+RectangleF rectOf(const NodeBounds& b) { return RectangleF(b.left, b.top, b.right - b.left, b.bottom - b.top); }
+
 // Moves a floater by (dx, dy) on the screen, in the units of its parent,
 // which the level may draw scaled (a room's canvas at half size).
 void moveOnScreen(BonusFloater& floater, float left, float top, float dx, float dy) {
@@ -187,13 +190,15 @@ bool shownRect(GameNode& node, RectangleF& rect) {
         if (!n->isVisible() || n->isObsolete()) return false;
     if (node.getWidth() <= 0 || node.getHeight() <= 0) return false;
     const NodeBounds b = node.getBoundsRelativeTo(true, nullptr);
-    rect = RectangleF(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    rect = rectOf(b);
     return !b.isEmpty();
 }
 
-// The room's writing that shows: the labels of its layer of the game.
+// The room's writing that shows: the labels of its layer of the game
+// (hidden branches passed over).
 void addWriting(GameNode& node, KeshVector<RectangleF>& out) {
     for (GameNode* child = node.getFirstChild(); child; child = child->getNextSibling()) {
+        if (!child->isVisible() || child->isObsolete()) continue;
         RectangleF r;
         if (auto* label = dynamic_cast<Label*>(child); label && !label->getText().empty() && shownRect(*label, r))
             out.pushBack(r);
@@ -289,7 +294,7 @@ void FloaterLayer::tick(int dt) {
                 continue;
             NodeBounds b;
             shownBounds(*dialog, b);
-            if (!b.isEmpty()) panels.pushBack(RectangleF(b.left, b.top, b.right - b.left, b.bottom - b.top));
+            if (!b.isEmpty()) panels.pushBack(rectOf(b));
         }
     }
     const bool minigameOpen = panels.size() > 0;
@@ -305,7 +310,7 @@ void FloaterLayer::tick(int dt) {
             auto* balloon = dynamic_cast<RequestBalloon*>(n);
             if (balloon && balloon->color.a > 0 && shownRect(*balloon, r)) {
                 const NodeBounds b = boundsScaledAtLeast(*balloon, 1.0f, 1.0f);
-                things.pushBack(RectangleF(b.left, b.top, b.right - b.left, b.bottom - b.top));
+                things.pushBack(rectOf(b));
             }
         }
     if (GameNode* room = level ? level->getLayer(BaseLevel::kGameLayer) : nullptr) addWriting(*room, things);
